@@ -1,0 +1,7 @@
+#include "apps/tagctl/commands.h"
+
+namespace tagctl {
+
+std::span<const Command> TagFileCommands() { return {}; }
+
+}  // namespace tagctl

@@ -1,0 +1,63 @@
+#pragma once
+
+// The interface that a host links against: tag-list queries, refresh, persistence and the tag manager.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "devodi2/export.h"
+
+namespace vxcore {
+class VxProject;
+}
+
+// One tag list, as GetTagListInfo describes it. The caller owns the record; the field order is binding.
+struct STTagListInfo2 {
+    std::wstring name;
+    std::wstring sourcePath;
+    std::int32_t channel = 0;
+    std::wstring segment;
+};
+
+// One tag, as GetTagIndexInfo describes it. The first string belongs to the caller and is never touched.
+struct STTagInfo2 {
+    std::wstring callerText;
+    std::wstring name;
+    std::int32_t dataType = 0;
+    std::vector<std::int32_t> dimensions;
+    std::wstring comment;
+};
+
+namespace devodi2 {
+
+// Queries over the process-wide table. An index out of range is the only failure they report.
+DEVODI2_API std::uint32_t GetTagListCount();
+DEVODI2_API int GetTagListInfo(std::uint32_t listIndex, STTagListInfo2* info);
+DEVODI2_API std::uint32_t GetTagCount(std::uint32_t listIndex);
+DEVODI2_API int GetTagIndexInfo(std::uint32_t listIndex, std::uint32_t tagIndex, STTagInfo2* info);
+DEVODI2_API std::uint32_t FindTag(std::uint32_t listIndex, const wchar_t* name);
+DEVODI2_API int IsTagListExists(int channel);
+DEVODI2_API void ClearTagListInfoTable();
+DEVODI2_API void SetCoreProject(vxcore::VxProject* project);
+DEVODI2_API vxcore::VxProject* GetCoreProject();
+
+// Refresh from the source files through the label service.
+DEVODI2_API int UpdateTags(std::uint32_t listIndex);
+DEVODI2_API void UpdateAllTags();
+DEVODI2_API int CheckCsvTime(std::uint32_t listIndex);
+DEVODI2_API int CheckCsvExists(std::uint32_t listIndex);
+
+// The list descriptions in the host project's package.
+DEVODI2_API void LoadTagListInfoTable(vxcore::VxProject* project);
+DEVODI2_API void SaveTagListInfoTable(vxcore::VxProject* project);
+
+// The whole table, tags included, in a tag data file. 1 on success (and for an empty table, which
+// writes nothing); 0 when the file could not be written or read. Reading always empties the table first.
+DEVODI2_API int TagDataFileWriteW(const wchar_t* path);
+DEVODI2_API int TagDataFileReadW(const wchar_t* path);
+
+// The modal tag manager: 1 when closed with OK, 0 otherwise. Needs a running QApplication.
+DEVODI2_API int OpenVudOdoDialog();
+
+}  // namespace devodi2

@@ -1,0 +1,69 @@
+#pragma once
+
+// The global-label service: reads tag export files (L5X, L5K, CSV) and delivers their tags into a
+// container that the caller supplies. A singleton that lives as long as the process.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#define LABELSERVICE_API __attribute__((visibility("default")))
+
+namespace vxcore {
+class VxPlcIF;
+}
+
+// What the service fills: one AddLabel per tag, in delivery order.
+class LABELSERVICE_API CVIROdozovAzazaContainer {
+public:
+    virtual ~CVIROdozovAzazaContainer() = default;
+    virtual void AddLabel(const wchar_t* name, int dataType, std::vector<int>& dimensions,
+                          const wchar_t* comment) = 0;
+};
+
+class LABELSERVICE_API CVIROdozovAzaza {
+public:
+    static CVIROdozovAzaza* GetInstance();
+
+    CVIROdozovAzaza(const CVIROdozovAzaza&) = delete;
+    CVIROdozovAzaza& operator=(const CVIROdozovAzaza&) = delete;
+    virtual ~CVIROdozovAzaza();
+
+    // The source's last-write time when it was registered or last loaded; 0 when it never was.
+    virtual std::uint64_t GetSourceFileTime(int channel, const wchar_t* segment, const wchar_t* sourcePath,
+                                            int reserved);
+    // Records the source with its current last-write time.
+    virtual void RegisterSource(int channel, const wchar_t* segment, const wchar_t* sourcePath, int reserved);
+    // Reads the source and delivers its tags; nonzero on success. On failure the container may hold
+    // part of the tags and LastError() says why.
+    virtual int LoadLabels(CVIROdozovAzazaContainer* container, int channel, const wchar_t* segment,
+                           const wchar_t* sourcePath, int reserved);
+
+    // Why the last LoadLabels failed, as one line for people; empty after a success.
+    const std::string& LastError() const { return lastError_; }
+
+    // The record of registered and loaded sources, which a host keeps between runs (beside its
+    // project). Saving replaces the file atomically. Both return false and set error on failure;
+    // a failed load leaves the record as it was.
+    bool SaveSourceRecord(const std::wstring& file, std::string& error) const;
+    bool LoadSourceRecord(const std::wstring& file, std::string& error);
+    void ClearSourceRecord() { record_.clear(); }
+
+protected:
+    CVIROdozovAzaza() = default;
+
+private:
+    using SourceKey = std::tuple<int, std::wstring, std::wstring>;  // channel, segment, source path
+    std::map<SourceKey, std::uint64_t> record_;
+    std::string lastError_;
+};
+
+class LABELSERVICE_API CVIROdozovAzazaPlc {
+public:
+    // Whether this build of the service reads CompactLogix/ControlLogix tag exports at all.
+    static bool IsSupportCompactLogixTag();
+    // Whether the PLC interface speaks the Allen-Bradley tag family.
+    static bool IsPlcIFSupportABTag(vxcore::VxPlcIF* plc);
+};

@@ -1,0 +1,88 @@
+#include <fstream>
+#include <iterator>
+
+#include "platform/fileapi/fileapi.h"
+#include "platform/labelservice/labelservice.h"
+#include "platform/labelservice/tagexport.h"
+#include "platform/vxcore/vxcore.h"
+
+namespace {
+
+std::wstring OrEmpty(const wchar_t* text) { return text != nullptr ? std::wstring(text) : std::wstring(); }
+
+// Multi-language descriptions follow the language manager's setting.
+std::string PreferredLanguage() {
+    const char* lang = std::getenv("DEZODUZUDU_LANG");
+    const std::string code = lang != nullptr && *lang != '\0' ? lang : "en";
+    if (code == "en") return "en-US";
+    if (code == "ko") return "ko-KR";
+    if (code == "de") return "de-DE";
+    return code;
+}
+
+}  // namespace
+
+CVIROdozovAzaza* CVIROdozovAzaza::GetInstance() {
+    static CVIROdozovAzaza instance;
+    return &instance;
+}
+
+CVIROdozovAzaza::~CVIROdozovAzaza() = default;
+
+std::uint64_t CVIROdozovAzaza::GetSourceFileTime(int channel, const wchar_t* segment, const wchar_t* sourcePath,
+                                                 int) {
+    const auto it = record_.find({channel, OrEmpty(segment), OrEmpty(sourcePath)});
+    return it == record_.end() ? 0 : it->second;
+}
+
+void CVIROdozovAzaza::RegisterSource(int channel, const wchar_t* segment, const wchar_t* sourcePath, int) {
+    const std::wstring path = OrEmpty(sourcePath);
+    record_[{channel, OrEmpty(segment), path}] = fileapi::ReadLastWriteTime(path).value_or(0);
+}
+
+int CVIROdozovAzaza::LoadLabels(CVIROdozovAzazaContainer* container, int channel, const wchar_t* segment,
+                                const wchar_t* sourcePath, int) {
+    lastError_.clear();
+    const std::wstring path = OrEmpty(sourcePath);
+    const std::string native = fileapi::NativePath(path);
+    if (container == nullptr) {
+        lastError_ = "no container to load into";
+        return 0;
+    }
+    if (fileapi::IsDirectory(path)) {
+        lastError_ = native + ": is a folder, not a tag export file";
+        return 0;
+    }
+    // The time is taken before reading, so a write during the read shows as a change later.
+    const auto timeBefore = fileapi::ReadLastWriteTime(path);
+    std::ifstream in(native, std::ios::binary);
+    if (!timeBefore || !in) {
+        lastError_ = native + ": cannot open the file";
+        return 0;
+    }
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) {
+        lastError_ = native + ": read error";
+        return 0;
+    }
+    const auto format = labelservice::DetectFormat(fileapi::FileName(path), bytes);
+    labelservice::ReadOptions options;
+    options.language = PreferredLanguage();
+    labelservice::ReadResult result = labelservice::ReadTagExport(bytes, format, options);
+    if (!result.ok) {
+        lastError_ = native + ": " + result.error;
+        return 0;
+    }
+    for (auto& label : result.labels) {
+        std::vector<int> dims(label.dimensions.begin(), label.dimensions.end());
+        container->AddLabel(label.name.c_str(), label.dataType, dims, label.comment.c_str());
+    }
+    record_[{channel, OrEmpty(segment), path}] = *timeBefore;
+    return 1;
+}
+
+bool CVIROdozovAzazaPlc::IsSupportCompactLogixTag() { return true; }
+
+bool CVIROdozovAzazaPlc::IsPlcIFSupportABTag(vxcore::VxPlcIF* plc) {
+    return plc != nullptr && vxcore::IsLogixPlcType(plc->GetPlcType());
+}

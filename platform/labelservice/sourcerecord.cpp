@@ -1,0 +1,132 @@
+// The service's record of loaded sources, kept in a small UTF-8 text file: one line per source,
+// "time<TAB>channel<TAB>segment<TAB>path", with backslash, tab and line feed escaped.
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "platform/fileapi/fileapi.h"
+#include "platform/labelservice/labelservice.h"
+#include "platform/text/text.h"
+
+namespace {
+
+constexpr const char* kHeader = "# DevOdi2 label service source record v1";
+
+std::string Escape(const std::wstring& field) {
+    std::string out;
+    for (char c : text::ToUtf8(field)) {
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+bool Unescape(const std::string& field, std::wstring& out) {
+    std::string raw;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        if (field[i] != '\\') {
+            raw += field[i];
+            continue;
+        }
+        if (++i == field.size()) return false;
+        switch (field[i]) {
+            case '\\': raw += '\\'; break;
+            case 't': raw += '\t'; break;
+            case 'n': raw += '\n'; break;
+            case 'r': raw += '\r'; break;
+            default: return false;
+        }
+    }
+    out = text::FromUtf8(raw);
+    return true;
+}
+
+std::vector<std::string> SplitTabs(const std::string& line) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (;;) {
+        const auto tab = line.find('\t', start);
+        fields.push_back(line.substr(start, tab - start));
+        if (tab == std::string::npos) return fields;
+        start = tab + 1;
+    }
+}
+
+}  // namespace
+
+bool CVIROdozovAzaza::SaveSourceRecord(const std::wstring& file, std::string& error) const {
+    std::ostringstream out;
+    out << kHeader << '\n';
+    for (const auto& [key, time] : record_) {
+        const auto& [channel, segment, path] = key;
+        out << time << '\t' << channel << '\t' << Escape(segment) << '\t' << Escape(path) << '\n';
+    }
+    const std::string bytes = out.str();
+    const std::string target = fileapi::NativePath(file);
+    const std::string temp = target + ".tmp";
+    std::FILE* f = std::fopen(temp.c_str(), "wb");
+    if (f == nullptr) {
+        error = target + ": cannot write: " + std::strerror(errno);
+        return false;
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0;
+    const bool closed = std::fclose(f) == 0;
+    if (!written || !closed || std::rename(temp.c_str(), target.c_str()) != 0) {
+        error = target + ": cannot write: " + std::strerror(errno);
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool CVIROdozovAzaza::LoadSourceRecord(const std::wstring& file, std::string& error) {
+    const std::string native = fileapi::NativePath(file);
+    std::ifstream in(native, std::ios::binary);
+    if (!in) {
+        error = native + ": cannot open the source record";
+        return false;
+    }
+    decltype(record_) loaded;
+    std::string line;
+    int lineNumber = 0;
+    while (std::getline(in, line)) {
+        ++lineNumber;
+        if (line.empty() || line[0] == '#') continue;
+        const auto fields = SplitTabs(line);
+        std::wstring segment;
+        std::wstring path;
+        std::uint64_t time = 0;
+        int channel = 0;
+        bool ok = fields.size() == 4 && Unescape(fields[2], segment) && Unescape(fields[3], path);
+        if (ok) {
+            try {
+                std::size_t used = 0;
+                time = std::stoull(fields[0], &used);
+                ok = used == fields[0].size();
+                channel = std::stoi(fields[1], &used);
+                ok = ok && used == fields[1].size();
+            } catch (const std::exception&) {
+                ok = false;
+            }
+        }
+        if (!ok) {
+            error = native + ":" + std::to_string(lineNumber) + ": not a source record line";
+            return false;
+        }
+        loaded[{channel, segment, path}] = time;
+    }
+    record_ = std::move(loaded);
+    return true;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+// Readers of PLC tag export files. Pure functions over bytes in memory: no file system, no state.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace labelservice {
+
+// One delivered tag.
+struct Label {
+    std::wstring name;
+    std::int32_t dataType = 0;
+    std::vector<std::int32_t> dimensions;
+    std::wstring comment;
+
+    bool operator==(const Label&) const = default;
+};
+
+enum class ExportFormat { csv, l5x, l5k };
+
+struct ReadOptions {
+    // Preferred description language of multi-language L5X files (for example "en-US"); empty for
+    // the file's current language.
+    std::string language;
+};
+
+struct ReadResult {
+    bool ok = false;
+    std::string error;  // one line for people when !ok
+    std::vector<Label> labels;
+};
+
+// Chooses the reader by the file name's extension (case-insensitive), else by the content.
+ExportFormat DetectFormat(std::wstring_view fileName, std::string_view bytes);
+
+ReadResult ReadTagExport(std::string_view bytes, ExportFormat format, const ReadOptions& options = {});
+
+}  // namespace labelservice

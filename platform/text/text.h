@@ -1,0 +1,22 @@
+#pragma once
+
+// Conversions between the wide strings of the library (one code point per wchar_t on Linux), UTF-8
+// and UTF-16. A lone surrogate value survives every round trip: UTF-16 keeps it as a unit, UTF-8
+// carries it as a three-byte sequence.
+
+#include <string>
+#include <string_view>
+
+namespace text {
+
+std::string ToUtf8(std::wstring_view wide);
+// Invalid sequences become U+FFFD, except encoded lone surrogates, which are kept.
+std::wstring FromUtf8(std::string_view utf8);
+bool IsValidUtf8(std::string_view bytes);
+
+// Characters above U+FFFF become surrogate pairs.
+std::u16string ToUtf16(std::wstring_view wide);
+// Valid surrogate pairs are joined; an unpaired surrogate unit is kept as it is.
+std::wstring FromUtf16(std::u16string_view units);
+
+}  // namespace text

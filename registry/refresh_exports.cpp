@@ -1,0 +1,30 @@
+// The exported refresh of tags from their source files.
+
+#include "devodi2/devodi2.h"
+#include "registry/taglistinfotable.h"
+
+namespace devodi2 {
+
+int UpdateTags(std::uint32_t listIndex) {
+    TagListInfo* list = GetTagListInfoTable().TagListAt(listIndex);
+    return list != nullptr ? list->Reload() : 0;
+}
+
+int CheckCsvTime(std::uint32_t listIndex) {
+    const TagListInfo* list = GetTagListInfoTable().TagListAt(listIndex);
+    return list != nullptr && list->IsSourceChanged() ? 1 : 0;
+}
+
+int CheckCsvExists(std::uint32_t listIndex) {
+    const TagListInfo* list = GetTagListInfoTable().TagListAt(listIndex);
+    return list != nullptr && list->SourceExists() ? 1 : 0;
+}
+
+void UpdateAllTags() {
+    const std::uint32_t count = GetTagListCount();
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (CheckCsvTime(i) == 1) UpdateTags(i);
+    }
+}
+
+}  // namespace devodi2

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "registry/taginfo.h"
+
+namespace devodi2 {
+
+// One tag list: a source file on one PLC channel and route, with the tags last loaded from it.
+// Identity is (channel, segment, sourcePath), compared exactly.
+struct TagListInfo {
+    std::wstring name;
+    std::wstring sourcePath;
+    std::uint64_t sourceTime = 0;  // Windows FILETIME of the source when its tags were loaded; 0 = never
+    std::vector<TagInfo> tags;
+    std::int32_t channel = 0;  // 1..4
+    std::wstring segment;      // route text; empty = no route
+    std::int32_t pendingLoad = 0;
+    // The tag manager's snapshot of the identity, taken when it opens.
+    std::int32_t savedChannel = 0;
+    std::wstring savedSegment;
+    std::wstring savedSourcePath;
+
+    bool HasIdentity(std::int32_t otherChannel, const std::wstring& otherSegment,
+                     const std::wstring& otherSourcePath) const {
+        return channel == otherChannel && segment == otherSegment && sourcePath == otherSourcePath;
+    }
+
+    void TakeSnapshot();
+    bool IsModified() const;
+
+    // Per-record refresh; the exports UpdateTags, CheckCsvTime and CheckCsvExists run these.
+    int Reload();
+    bool IsSourceChanged() const;
+    bool SourceExists() const;
+    bool ReadSourceTime(std::uint64_t& time) const;
+
+    bool operator==(const TagListInfo&) const = default;
+};
+
+}  // namespace devodi2
