@@ -21,6 +21,8 @@ CVIROdozovAzaza& LabelService() {
     return replacement != nullptr ? *replacement : *CVIROdozovAzaza::GetInstance();
 }
 
-void ReplaceLabelServiceForTesting(CVIROdozovAzaza* service) { replacement = service; }
+void ReplaceLabelServiceForTesting(CVIROdozovAzaza* service) {
+    replacement = service;
+}
 
 }  // namespace devodi2

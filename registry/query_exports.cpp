@@ -10,7 +10,9 @@ vxcore::VxProject* coreProject = nullptr;
 
 }  // namespace
 
-std::uint32_t GetTagListCount() { return static_cast<std::uint32_t>(GetTagListInfoTable().Count()); }
+std::uint32_t GetTagListCount() {
+    return static_cast<std::uint32_t>(GetTagListInfoTable().Count());
+}
 
 int GetTagListInfo(std::uint32_t listIndex, STTagListInfo2* info) {
     const TagListInfo* list = GetTagListInfoTable().TagListAt(listIndex);
@@ -55,10 +57,16 @@ int IsTagListExists(int channel) {
     return 0;
 }
 
-void ClearTagListInfoTable() { GetTagListInfoTable().Clear(); }
+void ClearTagListInfoTable() {
+    GetTagListInfoTable().Clear();
+}
 
-void SetCoreProject(vxcore::VxProject* project) { coreProject = project; }
+void SetCoreProject(vxcore::VxProject* project) {
+    coreProject = project;
+}
 
-vxcore::VxProject* GetCoreProject() { return coreProject; }
+vxcore::VxProject* GetCoreProject() {
+    return coreProject;
+}
 
 }  // namespace devodi2

@@ -17,7 +17,8 @@ bool TagListInfo::IsModified() const {
 
 int TagListInfo::Reload() {
     CVIROdozovAzazaContainerImpl container;
-    if (LabelService().LoadLabels(&container, channel, segment.c_str(), sourcePath.c_str(), -1) == 0) return 0;
+    if (LabelService().LoadLabels(&container, channel, segment.c_str(), sourcePath.c_str(), -1) == 0)
+        return 0;
     tags = std::move(container.Tags());
     std::uint64_t time = 0;
     if (ReadSourceTime(time)) sourceTime = time;
@@ -36,6 +37,8 @@ bool TagListInfo::IsSourceChanged() const {
     return ReadSourceTime(time) && time != sourceTime;
 }
 
-bool TagListInfo::SourceExists() const { return fileapi::Exists(sourcePath); }
+bool TagListInfo::SourceExists() const {
+    return fileapi::Exists(sourcePath);
+}
 
 }  // namespace devodi2

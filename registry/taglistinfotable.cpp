@@ -10,7 +10,8 @@ int TagListInfoTable::FindTagList(std::int32_t channel, const std::wstring& segm
     return -1;
 }
 
-int TagListInfoTable::AddTagList(std::int32_t channel, const std::wstring& segment, const std::wstring& sourcePath) {
+int TagListInfoTable::AddTagList(std::int32_t channel, const std::wstring& segment,
+                                 const std::wstring& sourcePath) {
     if (FindTagList(channel, segment, sourcePath) != -1) return -1;
     TagListInfo list;
     list.sourcePath = sourcePath;

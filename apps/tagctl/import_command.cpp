@@ -32,7 +32,8 @@ std::string OneLine(std::string text) {
 void PrintTable(const std::vector<devodi2::TagInfo>& tags) {
     std::size_t nameWidth = 4;
     for (const auto& tag : tags) nameWidth = std::max(nameWidth, Utf8(tag.name).size());
-    std::printf("%-*s  %-8s  %-12s  %s\n", static_cast<int>(nameWidth), "NAME", "TYPE", "DIMENSIONS", "COMMENT");
+    std::printf("%-*s  %-8s  %-12s  %s\n", static_cast<int>(nameWidth), "NAME", "TYPE", "DIMENSIONS",
+                "COMMENT");
     for (const auto& tag : tags) {
         std::printf("%-*s  %-8s  %-12s  %s\n", static_cast<int>(nameWidth), Utf8(tag.name).c_str(),
                     TypeText(tag.dataType).c_str(), DimensionsText(tag.dimensions).c_str(),
@@ -82,6 +83,8 @@ const Command kCommands[] = {
 
 }  // namespace
 
-std::span<const Command> ImportCommands() { return kCommands; }
+std::span<const Command> ImportCommands() {
+    return kCommands;
+}
 
 }  // namespace tagctl

@@ -8,7 +8,8 @@ namespace tagctl {
 namespace {
 
 const Json& Field(const Json& object, const char* key, const std::string& where) {
-    if (!object.is_object() || !object.contains(key)) throw std::runtime_error(where + ": missing \"" + key + "\"");
+    if (!object.is_object() || !object.contains(key))
+        throw std::runtime_error(where + ": missing \"" + key + "\"");
     return object.at(key);
 }
 
@@ -29,8 +30,12 @@ T NumberField(const Json& object, const char* key, const std::string& where) {
 
 }  // namespace
 
-std::string Utf8(const std::wstring& text) { return text::ToUtf8(text); }
-std::wstring Wide(const std::string& utf8) { return text::FromUtf8(utf8); }
+std::string Utf8(const std::wstring& text) {
+    return text::ToUtf8(text);
+}
+std::wstring Wide(const std::string& utf8) {
+    return text::FromUtf8(utf8);
+}
 
 Json TagToJson(const devodi2::TagInfo& tag) {
     return Json{{"name", Utf8(tag.name)},
@@ -42,9 +47,9 @@ Json TagToJson(const devodi2::TagInfo& tag) {
 Json ListToJson(const devodi2::TagListInfo& list) {
     Json tags = Json::array();
     for (const auto& tag : list.tags) tags.push_back(TagToJson(tag));
-    return Json{{"name", Utf8(list.name)},         {"sourcePath", Utf8(list.sourcePath)},
-                {"channel", list.channel},         {"segment", Utf8(list.segment)},
-                {"sourceTime", list.sourceTime},   {"tags", std::move(tags)}};
+    return Json{{"name", Utf8(list.name)},       {"sourcePath", Utf8(list.sourcePath)},
+                {"channel", list.channel},       {"segment", Utf8(list.segment)},
+                {"sourceTime", list.sourceTime}, {"tags", std::move(tags)}};
 }
 
 Json TableToJson(const devodi2::TagListInfoTable& table) {
@@ -80,7 +85,8 @@ devodi2::TagListInfoTable TableFromJson(const Json& json) {
                 tag.comment = TextField(t, "comment", tagWhere);
                 if (t.contains("dimensions")) {
                     const Json& dims = t.at("dimensions");
-                    if (!dims.is_array()) throw std::runtime_error(tagWhere + ": \"dimensions\" must be an array");
+                    if (!dims.is_array())
+                        throw std::runtime_error(tagWhere + ": \"dimensions\" must be an array");
                     for (const Json& d : dims) {
                         if (!d.is_number_integer())
                             throw std::runtime_error(tagWhere + ": \"dimensions\" must hold integers");
@@ -95,6 +101,8 @@ devodi2::TagListInfoTable TableFromJson(const Json& json) {
     return table;
 }
 
-std::string DumpJson(const Json& json) { return json.dump(2, ' ', false, Json::error_handler_t::replace); }
+std::string DumpJson(const Json& json) {
+    return json.dump(2, ' ', false, Json::error_handler_t::replace);
+}
 
 }  // namespace tagctl

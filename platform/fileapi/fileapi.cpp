@@ -19,7 +19,9 @@ std::uint64_t ToFileTime(std::int64_t seconds, std::int64_t nanoseconds) {
     return static_cast<std::uint64_t>(static_cast<std::int64_t>(kUnixEpochInFileTime) + ticks);
 }
 
-std::string NativePath(const std::wstring& path) { return text::ToUtf8(path); }
+std::string NativePath(const std::wstring& path) {
+    return text::ToUtf8(path);
+}
 
 std::optional<std::uint64_t> ReadLastWriteTime(const std::wstring& path) {
     if (path.empty()) return std::nullopt;
@@ -44,7 +46,9 @@ bool IsDirectory(const std::wstring& path) {
     return !path.empty() && ::stat(NativePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool IsRelative(const std::wstring& path) { return path.empty() || path.front() != L'/'; }
+bool IsRelative(const std::wstring& path) {
+    return path.empty() || path.front() != L'/';
+}
 
 std::wstring FileName(const std::wstring& path) {
     const auto slash = path.find_last_of(L'/');
