@@ -1,0 +1,91 @@
+// The writer: encodes the whole table into one image in memory, then replaces the file with it.
+
+#include "tagfile/tagdatabuffer.h"
+#include "tagfile/tagdatafile.h"
+#include "tagfile/tagdataformat.h"
+#include "tagfile/tagstringpool.h"
+
+namespace devodi2 {
+namespace {
+
+using namespace tagdata;
+
+std::uint32_t DimensionAt(const TagInfo& tag, std::size_t index) {
+    return index < tag.dimensions.size() ? static_cast<std::uint32_t>(tag.dimensions[index]) : 0;
+}
+
+void WriteTagRecord(const TagInfo& tag, CTagStringPool& pool, CTagDataBuffer& tags) {
+    tags.WriteUInt(4, pool.Intern(tag.name.c_str()));
+    tags.WriteUInt(2, static_cast<std::uint32_t>(tag.dataType));
+    tags.WriteUInt(2, 0);
+    for (std::size_t d = 0; d < kStoredDimensions; ++d) tags.WriteUInt(4, DimensionAt(tag, d));
+    tags.WriteUInt(4, pool.Intern(tag.comment.c_str()));
+}
+
+// The list record around the list's tag records; the tag count comes last, after the tags, so that
+// the texts are pooled in the order list name, source path, segment, then each tag's name and comment.
+void WriteList(const TagListInfo& list, CTagStringPool& pool, CTagDataBuffer& lists, CTagDataBuffer& tags) {
+    lists.WriteUInt(4, pool.Intern(list.name.c_str()));
+    lists.WriteUInt(1, 0);
+    lists.WriteUInt(1, static_cast<std::uint32_t>(list.channel));
+    lists.WriteUInt(2, 0);
+    lists.WriteUInt(4, pool.Intern(list.sourcePath.c_str()));
+    lists.WriteUInt(4, pool.Intern(list.segment.c_str()));
+    lists.WriteUInt(4, static_cast<std::uint32_t>(list.sourceTime >> 32));
+    lists.WriteUInt(4, static_cast<std::uint32_t>(list.sourceTime));
+    for (const TagInfo& tag : list.tags) WriteTagRecord(tag, pool, tags);
+    lists.WriteUInt(4, static_cast<std::uint32_t>(list.tags.size()));
+}
+
+void WriteStrings(const CTagStringPool& pool, CTagDataBuffer& strings) {
+    for (const std::u16string& entry : pool.Entries()) {
+        strings.WriteUInt(2, static_cast<std::uint32_t>(entry.size()));
+        for (const char16_t unit : entry) strings.WriteUInt(2, unit);
+    }
+    strings.WriteUInt(4, 0);  // end marker
+}
+
+}  // namespace
+
+std::string TagDataWriteResult::Description() const {
+    switch (status) {
+        case write_ok:
+            return "written";
+        case write_nothing:
+            return "nothing written: the table holds no tag list";
+        case write_failed:
+            return file.Description();
+    }
+    return {};
+}
+
+void EncodeTagDataImage(const TagListInfoTable& table, CTagDataBuffer& image) {
+    CTagStringPool pool;
+    image.WriteUInt(2, kMagic);
+    image.WriteUInt(2, kVersion);
+    image.WriteUInt(4, static_cast<std::uint32_t>(table.Count()));
+    CTagDataBuffer* lists = image.ReserveSection();
+    CTagDataBuffer* tags = image.ReserveSection();
+    CTagDataBuffer* strings = image.ReserveSection();
+    for (const TagListInfo& list : table.Lists()) WriteList(list, pool, *lists, *tags);
+    WriteStrings(pool, *strings);
+    image.CommitSection(lists);
+    image.CommitSection(tags);
+    image.CommitSection(strings);
+}
+
+std::vector<std::uint8_t> EncodeTagDataImage(const TagListInfoTable& table) {
+    CTagDataBuffer image;
+    EncodeTagDataImage(table, image);
+    return {image.Bytes().begin(), image.Bytes().end()};
+}
+
+TagDataWriteResult WriteTagDataFile(const std::wstring& path, const TagListInfoTable& table) {
+    if (table.Empty()) return {write_nothing, {}};
+    CTagDataBuffer image;
+    EncodeTagDataImage(table, image);
+    const FileReplaceResult saved = image.SaveToFile(path);
+    return {saved ? write_ok : write_failed, saved};
+}
+
+}  // namespace devodi2

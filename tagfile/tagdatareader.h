@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace devodi2 {
+
+enum TagDataLoadStatus {
+    load_ok,
+    load_cannot_open,  // errno tells why; the image is left as it was
+    load_read_failed,  // errno tells why; the image is left empty, so nothing half-read is decoded
+};
+
+// A cursor over a tag data file's bytes in memory. The main cursor owns the image; a section cursor,
+// made by OpenSection, reads the same image from the section's offset and must not outlive the main
+// cursor. Reading past the end never fails: missing bytes read as 0 and the position stays put.
+class CTagDataReader {
+public:
+    CTagDataReader() = default;
+    explicit CTagDataReader(std::vector<std::uint8_t> image);
+    CTagDataReader(const CTagDataReader&) = delete;
+    CTagDataReader& operator=(const CTagDataReader&) = delete;
+
+    // Reads the whole file into the image (in 1024-byte chunks) and starts over at position 0.
+    TagDataLoadStatus LoadFromFile(const std::wstring& path);
+
+    // An unsigned value of width bytes, least significant first.
+    std::uint32_t ReadUInt(unsigned width);
+
+    // Reads a 4-byte offset; null when it is 0 (section absent), else a cursor at that offset.
+    std::unique_ptr<CTagDataReader> OpenSection();
+
+    // Reads string entries (a 16-bit length, then that many UTF-16 code units) from the section
+    // cursor into this cursor's string table, up to the first length of 0. Surrogate pairs are
+    // joined; an unpaired surrogate is kept as it is.
+    void LoadStringTable(CTagDataReader& section);
+    // The entry at the index, or the empty text for any index not below the entry count.
+    const std::wstring& GetString(std::uint32_t index) const;
+    std::size_t StringCount() const { return strings_.size(); }
+
+    std::size_t Position() const { return position_; }
+    // Bytes between the position and the end of the image.
+    std::size_t Remaining() const { return position_ < source_.size() ? source_.size() - position_ : 0; }
+
+private:
+    CTagDataReader(std::span<const std::uint8_t> source, std::size_t position);
+
+    std::vector<std::uint8_t> image_;       // the main cursor's own bytes
+    std::span<const std::uint8_t> source_;  // the bytes this cursor reads
+    std::size_t position_ = 0;
+    std::vector<std::wstring> strings_;
+};
+
+}  // namespace devodi2

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace devodi2 {
+
+// Gives every distinct non-empty text one string index, in the order of first use. Texts are kept as
+// the UTF-16 code units the file stores; equality is exact (case-sensitive, no normalisation).
+// Lookup goes through a fixed table of 1021 buckets that is never resized.
+class CTagStringPool {
+public:
+    static constexpr std::size_t kBucketCount = 1021;
+
+    CTagStringPool();
+
+    // The index of the text (up to its first zero), adding it on first use; kEmptyText for null or
+    // empty. A text longer than an entry can hold is cut to 65535 code units, or to 65534 when the cut
+    // would split a surrogate pair, and pooled as cut.
+    std::uint32_t Intern(const wchar_t* text);
+
+    // h = h * 137 + unit over the UTF-16 code units, modulo 2^32; then modulo 1021.
+    static std::uint32_t HashBucket(std::u16string_view units);
+
+    // The entry at the index, or null for kEmptyText and any index not below Count().
+    const std::u16string* GetString(std::uint32_t index) const;
+
+    std::size_t Count() const { return entries_.size(); }
+    const std::vector<std::u16string>& Entries() const { return entries_; }
+    // The entry indices of one bucket in the order they were added.
+    const std::vector<std::uint32_t>& Bucket(std::size_t bucket) const { return buckets_[bucket]; }
+
+private:
+    std::vector<std::u16string> entries_;
+    std::vector<std::vector<std::uint32_t>> buckets_;
+};
+
+}  // namespace devodi2
