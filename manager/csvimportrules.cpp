@@ -1,0 +1,99 @@
+#include "manager/csvimportrules.h"
+
+#include "platform/fileapi/fileapi.h"
+#include "platform/labelservice/labelservice.h"
+#include "platform/vxcore/vxcore.h"
+
+namespace devodi2 {
+
+std::vector<ImportChannelEntry> ImportChannelEntries(vxcore::VxProject* project) {
+    if (project == nullptr) return {{L"?", 1}};
+    std::vector<ImportChannelEntry> entries;
+    if (!CVIROdozovAzazaPlc::IsSupportCompactLogixTag()) return entries;
+    for (int channel = 1; channel <= 4; ++channel) {
+        vxcore::VxPlcIF* plc = project->GetPlcIF(channel - 1);
+        if (plc != nullptr && CVIROdozovAzazaPlc::IsPlcIFSupportABTag(plc)) {
+            entries.push_back({std::to_wstring(channel), channel});
+        }
+    }
+    return entries;
+}
+
+vxcore::VxPlcIF* ChannelPlc(vxcore::VxProject* project, int channel) {
+    if (project == nullptr || channel < 1 || channel > 4) return nullptr;
+    return project->GetPlcIF(channel - 1);
+}
+
+std::wstring SegmentDisplayText(const std::wstring& segment, vxcore::VxPlcIF* plc) {
+    if (!segment.empty() || plc == nullptr) return segment;
+    const vxcore::RouteAddress zero;
+    std::wstring text;
+    return plc->RouteToText(&zero, &text) == 0 ? text : segment;
+}
+
+bool IsAcceptedSourcePath(const std::wstring& path) {
+    return !path.empty() && fileapi::Exists(path) && !fileapi::IsDirectory(path) &&
+           !fileapi::IsRelative(path);
+}
+
+bool IsImportOkEnabled(const std::wstring& name, const std::wstring& path) {
+    return !name.empty() && IsAcceptedSourcePath(path);
+}
+
+std::wstring DefaultListName(const std::wstring& path) {
+    std::wstring name = fileapi::RemoveExtension(fileapi::FileName(path));
+    if (name.size() > static_cast<std::size_t>(kMaxListNameLength)) {
+        name.resize(static_cast<std::size_t>(kMaxListNameLength));
+    }
+    return name;
+}
+
+std::optional<std::wstring> AcceptedSegment(const std::wstring& text, vxcore::VxPlcIF* plc) {
+    if (text.empty() || plc == nullptr) return std::nullopt;
+    if (!plc->HasRouteCapability1() && !plc->HasRouteCapability2() && !plc->HasRouteCapability3()) {
+        return std::nullopt;
+    }
+    vxcore::RouteAddress route;
+    if (plc->TextToRoute(&text, &route) != 0) return std::nullopt;
+    if (route.IsZero()) return std::wstring();
+    if (plc->AcceptsFlaggedRoute() == 0 && (route.field4 & 1U) != 0) return std::nullopt;
+    return text;
+}
+
+std::optional<std::wstring> EditRouteText(vxcore::VxPlcIF* plc, int channel,
+                                          const std::wstring& segmentText) {
+    if (plc == nullptr) return std::nullopt;
+    const int channelIndex = channel >= 1 && channel <= 4 ? channel - 1 : 0;
+    vxcore::RouteAddress route;
+    if (!segmentText.empty() && plc->TextToRoute(&segmentText, &route) != 0) return std::nullopt;
+    std::wstring text;
+    if (plc->ShowRouteDialog(0, &route, &text, channelIndex, 0) != 1) return std::nullopt;
+    return text;
+}
+
+ImportOutcome CommitImport(TagListInfoTable& workingCopy, int editIndex, const ImportEntries& entries) {
+    const std::optional<std::wstring> segment = AcceptedSegment(entries.segmentText, entries.plc);
+    if (!segment) return ImportOutcome::import_segment_rejected;
+    if (!IsAcceptedSourcePath(entries.sourcePath)) return ImportOutcome::import_path_rejected;
+
+    if (editIndex == -1) {
+        const int added = workingCopy.AddTagList(entries.channel, *segment, entries.sourcePath);
+        if (added == -1) return ImportOutcome::import_duplicate;
+        workingCopy.TagListAt(static_cast<std::size_t>(added))->name = entries.name;
+        return ImportOutcome::import_committed;
+    }
+
+    const int found = workingCopy.FindTagList(entries.channel, *segment, entries.sourcePath);
+    if (found == -1) {
+        // Another identity makes another list: the old one goes, a new one pending load comes at the end.
+        if (editIndex >= 0) workingCopy.RemoveTagListAt(static_cast<std::size_t>(editIndex));
+        const int added = workingCopy.AddTagList(entries.channel, *segment, entries.sourcePath);
+        workingCopy.TagListAt(static_cast<std::size_t>(added))->name = entries.name;
+        return ImportOutcome::import_committed;
+    }
+    if (found != editIndex) return ImportOutcome::import_duplicate;
+    workingCopy.TagListAt(static_cast<std::size_t>(found))->name = entries.name;
+    return ImportOutcome::import_committed;
+}
+
+}  // namespace devodi2

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "registry/taglistinfotable.h"
+
+namespace vxcore {
+class VxProject;
+class VxPlcIF;
+}  // namespace vxcore
+
+namespace devodi2 {
+
+// The rules of the tag source import dialog, without its widgets.
+
+constexpr int kMaxListNameLength = 32;
+
+// One entry of the channel combo: its text and its item data, the list's channel (1..4).
+struct ImportChannelEntry {
+    std::wstring text;
+    int channel = 0;
+};
+
+// The channels a list can be imported for. Without a project a single "?" entry (channel 1);
+// otherwise each channel whose PLC interface the label service accepts for tag import.
+std::vector<ImportChannelEntry> ImportChannelEntries(vxcore::VxProject* project);
+
+// The PLC interface of a channel (1..4) of the project, or null.
+vxcore::VxPlcIF* ChannelPlc(vxcore::VxProject* project, int channel);
+
+// The text the segment edit shows for a record's segment: an empty segment is shown as the PLC
+// interface's text for the all-zero route when it has one.
+std::wstring SegmentDisplayText(const std::wstring& segment, vxcore::VxPlcIF* plc);
+
+// A source path the dialog accepts: not empty, existing, not a folder, not relative.
+bool IsAcceptedSourcePath(const std::wstring& path);
+// Whether OK is enabled for these entries.
+bool IsImportOkEnabled(const std::wstring& name, const std::wstring& path);
+// The name proposed for a source path: its file name without extension, cut to 32 characters.
+std::wstring DefaultListName(const std::wstring& path);
+
+// The segment to store for the segment edit's text, or nothing when the text is rejected. An
+// accepted all-zero route is stored as an empty segment, any other route as typed.
+std::optional<std::wstring> AcceptedSegment(const std::wstring& text, vxcore::VxPlcIF* plc);
+
+// What the route-dialog button puts into the segment edit; nothing when the edit stays as it is.
+std::optional<std::wstring> EditRouteText(vxcore::VxPlcIF* plc, int channel, const std::wstring& segmentText);
+
+// What the user entered when pressing OK.
+struct ImportEntries {
+    int channel = 0;  // item data of the selected channel entry, 0 when none is selected
+    vxcore::VxPlcIF* plc = nullptr;
+    std::wstring name;
+    std::wstring segmentText;
+    std::wstring sourcePath;
+};
+
+enum class ImportOutcome {
+    import_committed,         // the working copy holds the new or changed list
+    import_segment_rejected,  // message 93922
+    import_path_rejected,     // message 94035
+    import_duplicate,         // message 94036
+};
+
+// Validates the entries and, when they pass, adds the list (editIndex -1) or changes the list at
+// editIndex in the working copy. Any outcome but import_committed leaves the working copy as it was.
+ImportOutcome CommitImport(TagListInfoTable& workingCopy, int editIndex, const ImportEntries& entries);
+
+}  // namespace devodi2
