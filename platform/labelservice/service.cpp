@@ -8,7 +8,9 @@
 
 namespace {
 
-std::wstring OrEmpty(const wchar_t* text) { return text != nullptr ? std::wstring(text) : std::wstring(); }
+std::wstring OrEmpty(const wchar_t* text) {
+    return text != nullptr ? std::wstring(text) : std::wstring();
+}
 
 // Multi-language descriptions follow the language manager's setting.
 std::string PreferredLanguage() {
@@ -29,8 +31,8 @@ CVIROdozovAzaza* CVIROdozovAzaza::GetInstance() {
 
 CVIROdozovAzaza::~CVIROdozovAzaza() = default;
 
-std::uint64_t CVIROdozovAzaza::GetSourceFileTime(int channel, const wchar_t* segment, const wchar_t* sourcePath,
-                                                 int) {
+std::uint64_t CVIROdozovAzaza::GetSourceFileTime(int channel, const wchar_t* segment,
+                                                 const wchar_t* sourcePath, int) {
     const auto it = record_.find({channel, OrEmpty(segment), OrEmpty(sourcePath)});
     return it == record_.end() ? 0 : it->second;
 }
@@ -81,7 +83,9 @@ int CVIROdozovAzaza::LoadLabels(CVIROdozovAzazaContainer* container, int channel
     return 1;
 }
 
-bool CVIROdozovAzazaPlc::IsSupportCompactLogixTag() { return true; }
+bool CVIROdozovAzazaPlc::IsSupportCompactLogixTag() {
+    return true;
+}
 
 bool CVIROdozovAzazaPlc::IsPlcIFSupportABTag(vxcore::VxPlcIF* plc) {
     return plc != nullptr && vxcore::IsLogixPlcType(plc->GetPlcType());

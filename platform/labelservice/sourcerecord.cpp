@@ -42,11 +42,20 @@ bool Unescape(const std::string& field, std::wstring& out) {
         }
         if (++i == field.size()) return false;
         switch (field[i]) {
-            case '\\': raw += '\\'; break;
-            case 't': raw += '\t'; break;
-            case 'n': raw += '\n'; break;
-            case 'r': raw += '\r'; break;
-            default: return false;
+            case '\\':
+                raw += '\\';
+                break;
+            case 't':
+                raw += '\t';
+                break;
+            case 'n':
+                raw += '\n';
+                break;
+            case 'r':
+                raw += '\r';
+                break;
+            default:
+                return false;
         }
     }
     out = text::FromUtf8(raw);

@@ -1,13 +1,56 @@
-#include "tagexport.h"
+#include "platform/labelservice/tagexport.h"
+
+#include "platform/labelservice/readers.h"
+#include "platform/labelservice/text_decoding.h"
 
 namespace labelservice {
+namespace {
 
-ExportFormat DetectFormat(std::wstring_view, std::string_view) { return ExportFormat::csv; }
+std::wstring LowerExtension(std::wstring_view fileName) {
+    const auto dot = fileName.rfind(L'.');
+    if (dot == std::wstring_view::npos) return {};
+    std::wstring extension(fileName.substr(dot + 1));
+    for (wchar_t& c : extension) {
+        if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
+    }
+    return extension;
+}
 
-ReadResult ReadTagExport(std::string_view, ExportFormat, const ReadOptions&) {
-    ReadResult result;
-    result.error = "no reader for this file yet";
-    return result;
+std::string_view SkipLeadingSpace(std::string_view bytes) {
+    const auto first = bytes.find_first_not_of(" \t\r\n");
+    return first == std::string_view::npos ? std::string_view{} : bytes.substr(first);
+}
+
+}  // namespace
+
+ExportFormat DetectFormat(std::wstring_view fileName, std::string_view bytes) {
+    const std::wstring extension = LowerExtension(fileName);
+    if (extension == L"l5x") return ExportFormat::l5x;
+    if (extension == L"l5k") return ExportFormat::l5k;
+    if (extension == L"csv") return ExportFormat::csv;
+    const std::string_view start = SkipLeadingSpace(StripUtf8Bom(bytes));
+    if (start.starts_with("<")) return ExportFormat::l5x;
+    if (start.starts_with("(*") || start.starts_with("IE_VER") || start.starts_with("CONTROLLER")) {
+        return ExportFormat::l5k;
+    }
+    return ExportFormat::csv;
+}
+
+ReadResult ReadTagExport(std::string_view bytes, ExportFormat format, const ReadOptions& options) {
+    if (SkipLeadingSpace(StripUtf8Bom(bytes)).empty()) {
+        ReadResult empty;
+        empty.error = "the file is empty";
+        return empty;
+    }
+    switch (format) {
+        case ExportFormat::l5x:
+            return ReadL5x(bytes, options);
+        case ExportFormat::l5k:
+            return ReadL5k(bytes);
+        case ExportFormat::csv:
+            break;
+    }
+    return ReadCsv(bytes);
 }
 
 }  // namespace labelservice

@@ -1,0 +1,221 @@
+// Logix "CSV-Import-Export" tag files: remark lines, a format version line, header rows
+// (TYPE,SCOPE,NAME,DESCRIPTION,DATATYPE,SPECIFIER,ATTRIBUTES before each scope's tags and
+// TYPE,SCOPE,ROUTINE,COMMENT,OWNING_ELEMENT,LOCATION before rung comments) and one row per item.
+
+#include <limits>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/labelservice/label_builder.h"
+#include "platform/labelservice/readers.h"
+#include "platform/labelservice/text_decoding.h"
+#include "platform/text/text.h"
+
+namespace labelservice {
+namespace {
+
+enum Column { kType, kScope, kName, kDescription, kDataType, kSpecifier, kAttributes };
+
+// Splits CSV records with RFC 4180 quoting; CRLF or LF ends a record.
+class CsvRecords {
+public:
+    explicit CsvRecords(std::string_view bytes) : bytes_(bytes) {}
+
+    // False at the end of the input or on a fault (error() then says which).
+    bool Next(std::vector<std::string>& fields) {
+        fields.clear();
+        if (pos_ >= bytes_.size()) return false;
+        ++line_;
+        std::string field;
+        for (;;) {
+            if (pos_ < bytes_.size() && bytes_[pos_] == '"') {
+                const std::size_t opened = line_;
+                ++pos_;
+                for (;;) {
+                    const auto quote = bytes_.find('"', pos_);
+                    if (quote == std::string_view::npos) {
+                        error_ = "line " + std::to_string(opened) + ": a quoted field is not closed";
+                        return false;
+                    }
+                    field.append(bytes_.substr(pos_, quote - pos_));
+                    for (std::size_t i = pos_; i < quote; ++i) line_ += bytes_[i] == '\n' ? 1 : 0;
+                    pos_ = quote + 1;
+                    if (pos_ < bytes_.size() && bytes_[pos_] == '"') {
+                        field += '"';
+                        ++pos_;
+                        continue;
+                    }
+                    break;
+                }
+                if (pos_ < bytes_.size() && !IsFieldEnd(bytes_[pos_])) {
+                    error_ = "line " + std::to_string(line_) + ": text after the closing quote of a field";
+                    return false;
+                }
+            } else {
+                const auto end = bytes_.find_first_of(",\r\n", pos_);
+                const auto stop = end == std::string_view::npos ? bytes_.size() : end;
+                field.append(bytes_.substr(pos_, stop - pos_));
+                pos_ = stop;
+            }
+            fields.push_back(std::move(field));
+            field.clear();
+            if (pos_ >= bytes_.size()) return true;
+            const char c = bytes_[pos_++];
+            if (c == ',') continue;
+            if (c == '\r' && pos_ < bytes_.size() && bytes_[pos_] == '\n') ++pos_;
+            return true;
+        }
+    }
+
+    const std::string& error() const { return error_; }
+    std::size_t line() const { return line_; }
+
+private:
+    static bool IsFieldEnd(char c) { return c == ',' || c == '\r' || c == '\n'; }
+
+    std::string_view bytes_;
+    std::size_t pos_ = 0;
+    std::size_t line_ = 0;
+    std::string error_;
+};
+
+// "DINT[4,8]" → "DINT" and [4, 8]. False when the brackets do not hold positive numbers.
+bool SplitDataType(std::string_view text, std::string& typeName, std::vector<std::int32_t>& dimensions) {
+    dimensions.clear();
+    const auto open = text.find('[');
+    typeName = std::string(text.substr(0, open));
+    if (open == std::string_view::npos) return true;
+    if (text.back() != ']') return false;
+    std::int64_t value = -1;
+    for (std::size_t i = open + 1; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            value = (value < 0 ? 0 : value) * 10 + (c - '0');
+            if (value > std::numeric_limits<std::int32_t>::max()) return false;
+        } else if ((c == ',' || c == ']') && value > 0) {
+            dimensions.push_back(static_cast<std::int32_t>(value));
+            value = -1;
+        } else if (c != ' ') {
+            return false;
+        }
+    }
+    return !dimensions.empty();
+}
+
+// Whether an attribute list such as "(RADIX := Decimal, ExternalAccess := None)" says None.
+bool NoExternalAccess(std::string_view attributes) {
+    const std::string upper = UpperAscii(attributes);
+    const auto key = upper.find("EXTERNALACCESS");
+    if (key == std::string::npos) return false;
+    auto at = upper.find_first_not_of(' ', key + 14);
+    if (at == std::string::npos || upper.compare(at, 2, ":=") != 0) return false;
+    at = upper.find_first_not_of(' ', at + 2);
+    return at != std::string::npos && upper.compare(at, 4, "NONE") == 0 &&
+           (at + 4 == upper.size() || upper[at + 4] == ',' || upper[at + 4] == ')' || upper[at + 4] == ' ');
+}
+
+std::string StripProgramPrefix(const std::string& scope) {
+    return UpperAscii(scope).starts_with("PROGRAM:") ? scope.substr(8) : scope;
+}
+
+class CsvTagFile {
+public:
+    explicit CsvTagFile(bool utf8) : utf8_(utf8) {}
+
+    std::wstring Text(const std::string& field) const {
+        return utf8_ ? text::FromUtf8(field) : FromWindows1252(field);
+    }
+    std::string Name(const std::string& field) const {
+        return utf8_ ? field : text::ToUtf8(FromWindows1252(field));
+    }
+
+    bool Row(const std::vector<std::string>& fields, std::size_t line, std::string& error) {
+        const std::string kind = UpperAscii(fields[kType]);
+        if (kind == "TYPE") {
+            tagHeaderSeen_ = tagHeaderSeen_ || (fields.size() > kName && UpperAscii(fields[kName]) == "NAME");
+            return true;
+        }
+        if (kind != "TAG" && kind != "ALIAS" && kind != "COMMENT") return true;  // remarks, rung comments
+        if (!tagHeaderSeen_) {
+            error = "line " + std::to_string(line) + ": a " + kind + " row before the TYPE,SCOPE,NAME header";
+            return false;
+        }
+        if (fields.size() <= kSpecifier || fields[kName].empty()) {
+            error = "line " + std::to_string(line) + ": a " + kind + " row with too few fields";
+            return false;
+        }
+        const std::string scope = StripProgramPrefix(Name(fields[kScope]));
+        const std::string name = Name(fields[kName]);
+        if (kind == "COMMENT") {
+            AddComment(scope, name, Name(fields[kSpecifier]), fields[kDescription]);
+            return true;
+        }
+        if (fields.size() > kAttributes && NoExternalAccess(fields[kAttributes])) return true;
+        TagDeclaration tag;
+        tag.program = scope;
+        tag.name = name;
+        tag.description = DecodeDollarEscapes(Text(fields[kDescription]));
+        if (!fields[kDataType].empty() && !SplitDataType(fields[kDataType], tag.typeName, tag.dimensions)) {
+            error =
+                "line " + std::to_string(line) + ": cannot read the data type '" + fields[kDataType] + "'";
+            return false;
+        }
+        if (kind == "ALIAS") {
+            tag.alias = true;
+            tag.aliasFor = Name(fields[kSpecifier]);
+        }
+        tags_.push_back(std::move(tag));
+        return true;
+    }
+
+    bool Finish(ReadResult& result) {
+        if (!tagHeaderSeen_) {
+            result.error = "not a Logix tag export: no TYPE,SCOPE,NAME,... header row";
+            return false;
+        }
+        for (auto& tag : tags_) {
+            const auto found = comments_.find(UpperAscii(tag.program) + '\n' + UpperAscii(tag.name));
+            if (found != comments_.end()) tag.comments = std::move(found->second);
+        }
+        return BuildLabels(tags_, TypeCatalog{}, result.labels, result.error);
+    }
+
+private:
+    // A COMMENT row names its tag and the whole operand, such as "B12" and "B12[12].8".
+    void AddComment(const std::string& scope, const std::string& name, const std::string& operand,
+                    const std::string& comment) {
+        if (operand.size() <= name.size() || UpperAscii(operand.substr(0, name.size())) != UpperAscii(name))
+            return;
+        comments_[UpperAscii(scope) + '\n' + UpperAscii(name)][UpperAscii(operand.substr(name.size()))] =
+            DecodeDollarEscapes(Text(comment));
+    }
+
+    bool utf8_;
+    bool tagHeaderSeen_ = false;
+    std::vector<TagDeclaration> tags_;
+    std::unordered_map<std::string, std::unordered_map<std::string, std::wstring>> comments_;
+};
+
+}  // namespace
+
+ReadResult ReadCsv(std::string_view bytes) {
+    ReadResult result;
+    bytes = StripUtf8Bom(bytes);
+    CsvTagFile file(text::IsValidUtf8(bytes));
+    CsvRecords records(bytes);
+    std::vector<std::string> fields;
+    while (records.Next(fields)) {
+        if (fields.size() == 1 && fields[0].empty()) continue;
+        if (!file.Row(fields, records.line(), result.error)) return result;
+    }
+    if (!records.error().empty()) {
+        result.error = records.error();
+        return result;
+    }
+    result.ok = file.Finish(result);
+    if (!result.ok) result.labels.clear();
+    return result;
+}
+
+}  // namespace labelservice

@@ -1,0 +1,215 @@
+// Logix L5X (XML) exports: a Controller with DataTypes, AddOnInstructionDefinitions, Tags and
+// Programs. In component exports the elements marked Use="Context" only explain the target and
+// carry no tags of it.
+
+#include <cstring>
+#include <pugixml.hpp>
+
+#include "platform/labelservice/label_builder.h"
+#include "platform/labelservice/readers.h"
+#include "platform/labelservice/text_decoding.h"
+#include "platform/text/text.h"
+
+namespace labelservice {
+namespace {
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    return UpperAscii(a) == UpperAscii(b);
+}
+
+// Whether the nearest Use attribute around the node says Context.
+bool IsContext(pugi::xml_node node) {
+    for (; node; node = node.parent()) {
+        if (const auto use = node.attribute("Use")) return std::strcmp(use.value(), "Context") == 0;
+    }
+    return false;
+}
+
+// The text of an element: its CDATA sections (whitespace around them is layout), else its text trimmed.
+std::wstring ElementText(pugi::xml_node element) {
+    std::string cdata;
+    std::string plain;
+    bool hasCdata = false;
+    for (const auto child : element.children()) {
+        if (child.type() == pugi::node_cdata) {
+            cdata += child.value();
+            hasCdata = true;
+        } else if (child.type() == pugi::node_pcdata) {
+            plain += child.value();
+        }
+    }
+    if (!hasCdata) {
+        const auto first = plain.find_first_not_of(" \t\r\n");
+        const auto last = plain.find_last_not_of(" \t\r\n");
+        cdata = first == std::string::npos ? std::string() : plain.substr(first, last - first + 1);
+    }
+    return NormalizeLineEnds(text::FromUtf8(cdata));
+}
+
+class L5xFile {
+public:
+    L5xFile(pugi::xml_node root, pugi::xml_node controller, const ReadOptions& options)
+        : controller_(controller) {
+        language_ = options.language;
+        fileLanguage_ = root.attribute("CurrentLanguage").value();
+        if (fileLanguage_.empty()) fileLanguage_ = controller.attribute("CurrentLanguage").value();
+    }
+
+    bool Read(ReadResult& result) {
+        ReadTypes();
+        for (const auto tag : controller_.child("Tags").children("Tag")) {
+            if (!AddTag(tag, {}, result.error)) return false;
+        }
+        for (const auto program : controller_.child("Programs").children("Program")) {
+            const std::string programName = program.attribute("Name").value();
+            for (const auto tag : program.child("Tags").children("Tag")) {
+                if (!AddTag(tag, programName, result.error)) return false;
+            }
+        }
+        return BuildLabels(tags_, types_, result.labels, result.error);
+    }
+
+private:
+    // A description or comment: plain, or one LocalizedDescription/LocalizedComment per language.
+    std::wstring Documentation(pugi::xml_node element) const {
+        pugi::xml_node localized;
+        for (const auto child : element.children()) {
+            if (child.type() == pugi::node_element && std::strncmp(child.name(), "Localized", 9) == 0) {
+                localized = child;
+                break;
+            }
+        }
+        if (!localized) return ElementText(element);
+        for (const std::string& wanted : {language_, fileLanguage_}) {
+            if (wanted.empty()) continue;
+            if (const auto match = FindLanguage(element, localized.name(), wanted)) return ElementText(match);
+        }
+        return ElementText(localized);
+    }
+
+    // The localized element for a language: exactly ("de-DE"), else by its primary part ("de").
+    static pugi::xml_node FindLanguage(pugi::xml_node element, const char* name, const std::string& wanted) {
+        const std::string primary = wanted.substr(0, wanted.find('-'));
+        pugi::xml_node byPrimary;
+        for (const auto child : element.children(name)) {
+            const std::string lang = child.attribute("Lang").value();
+            if (EqualsNoCase(lang, wanted)) return child;
+            if (!byPrimary && EqualsNoCase(lang.substr(0, lang.find('-')), primary)) byPrimary = child;
+        }
+        return byPrimary;
+    }
+
+    void ReadTypes() {
+        for (const auto type : controller_.child("DataTypes").children("DataType")) {
+            TypeDef def;
+            def.name = type.attribute("Name").value();
+            def.stringFamily = std::strcmp(type.attribute("Family").value(), "StringFamily") == 0;
+            for (const auto member : type.child("Members").children("Member")) {
+                MemberDef m;
+                m.name = member.attribute("Name").value();
+                m.typeName = member.attribute("DataType").value();
+                m.bit = EqualsNoCase(m.typeName, "BIT");
+                m.hidden = std::strcmp(member.attribute("Hidden").value(), "true") == 0;
+                m.noAccess = std::strcmp(member.attribute("ExternalAccess").value(), "None") == 0;
+                const long count = member.attribute("Dimension").as_int();
+                if (count > 0) m.dimensions.push_back(static_cast<std::int32_t>(count));
+                if (const auto description = member.child("Description"))
+                    m.description = Documentation(description);
+                def.members.push_back(std::move(m));
+            }
+            types_.AddUserType(std::move(def));
+        }
+        for (const auto aoi :
+             controller_.child("AddOnInstructionDefinitions").children("AddOnInstructionDefinition")) {
+            types_.AddInstructionType(aoi.attribute("Name").value());
+        }
+    }
+
+    bool AddTag(pugi::xml_node element, const std::string& program, std::string& error) {
+        if (IsContext(element)) return true;
+        if (std::strcmp(element.attribute("ExternalAccess").value(), "None") == 0) return true;
+        TagDeclaration tag;
+        tag.program = program;
+        tag.name = element.attribute("Name").value();
+        if (tag.name.empty()) {
+            error = "a Tag element without a Name (line-wrapped or damaged export?)";
+            return false;
+        }
+        tag.typeName = element.attribute("DataType").value();
+        tag.alias = std::strcmp(element.attribute("TagType").value(), "Alias") == 0;
+        tag.aliasFor = element.attribute("AliasFor").value();
+        if (!ParseDimensions(element.attribute("Dimensions").value(), tag.dimensions)) {
+            error = "tag " + tag.name + ": cannot read Dimensions=\"" +
+                    element.attribute("Dimensions").value() + "\"";
+            return false;
+        }
+        if (const auto description = element.child("Description"))
+            tag.description = Documentation(description);
+        for (const auto comment : element.child("Comments").children("Comment")) {
+            tag.comments[UpperAscii(comment.attribute("Operand").value())] = Documentation(comment);
+        }
+        tags_.push_back(std::move(tag));
+        return true;
+    }
+
+    // "4 8" → [4, 8]; empty or "0" is a scalar.
+    static bool ParseDimensions(std::string_view text, std::vector<std::int32_t>& dimensions) {
+        std::int64_t value = -1;
+        for (std::size_t i = 0; i <= text.size(); ++i) {
+            const char c = i < text.size() ? text[i] : ' ';
+            if (c >= '0' && c <= '9') {
+                value = (value < 0 ? 0 : value) * 10 + (c - '0');
+                if (value > 0x7FFFFFFF) return false;
+            } else if (c == ' ' || c == ',') {
+                if (value > 0) dimensions.push_back(static_cast<std::int32_t>(value));
+                value = -1;
+            } else {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    pugi::xml_node controller_;
+    std::string language_;
+    std::string fileLanguage_;
+    TypeCatalog types_;
+    std::vector<TagDeclaration> tags_;
+};
+
+}  // namespace
+
+ReadResult ReadL5x(std::string_view bytes, const ReadOptions& options) {
+    ReadResult result;
+    pugi::xml_document document;
+    // Document type declarations are parsed only to be refused: exports never have one, and their
+    // entity declarations are how XML bombs are built.
+    const auto parsed = document.load_buffer(bytes.data(), bytes.size(),
+                                             pugi::parse_default | pugi::parse_doctype, pugi::encoding_auto);
+    if (!parsed) {
+        result.error = std::string("not well-formed XML: ") + parsed.description() + " at byte " +
+                       std::to_string(parsed.offset);
+        return result;
+    }
+    for (const auto child : document.children()) {
+        if (child.type() == pugi::node_doctype) {
+            result.error = "XML with a document type declaration is not a Logix export";
+            return result;
+        }
+    }
+    const auto root = document.child("RSLogix5000Content");
+    if (!root) {
+        result.error = "not a Logix export: the XML has no RSLogix5000Content element";
+        return result;
+    }
+    const auto controller = root.child("Controller");
+    if (!controller) {
+        result.error = "not a Logix tag export: no Controller element";
+        return result;
+    }
+    result.ok = L5xFile(root, controller, options).Read(result);
+    if (!result.ok) result.labels.clear();
+    return result;
+}
+
+}  // namespace labelservice

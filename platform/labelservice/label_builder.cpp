@@ -1,0 +1,188 @@
+#include "platform/labelservice/label_builder.h"
+
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/text/text.h"
+
+namespace labelservice {
+namespace {
+
+constexpr int kMaxNesting = 16;     // deeper structures than Logix allows are not followed
+constexpr int kMaxAliasChain = 16;  // an alias of an alias of ... (cycles end here too)
+
+// The type an operand has: a type name (empty when the file does not tell) and its dimensions.
+struct OperandType {
+    std::string typeName;
+    std::vector<std::int32_t> dimensions;
+};
+
+// One step of an operand after its base tag.
+struct OperandStep {
+    enum Kind { member, element, bit } kind;
+    std::string_view text;
+};
+
+bool IsDigits(std::string_view text) {
+    if (text.empty()) return false;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+    }
+    return true;
+}
+
+// Splits "Program:P.Tag.Member[2,3].5" into program "P", base "Tag" and its steps.
+void SplitOperand(std::string_view operand, std::string_view& program, std::string_view& base,
+                  std::vector<OperandStep>& steps) {
+    program = {};
+    if (operand.size() > 8 && UpperAscii(operand.substr(0, 8)) == "PROGRAM:") {
+        const auto dot = operand.find('.', 8);
+        program = operand.substr(8, dot == std::string_view::npos ? std::string_view::npos : dot - 8);
+        operand = dot == std::string_view::npos ? std::string_view{} : operand.substr(dot + 1);
+    }
+    std::size_t i = 0;
+    while (i < operand.size() && operand[i] != '.' && operand[i] != '[') ++i;
+    base = operand.substr(0, i);
+    steps.clear();
+    while (i < operand.size()) {
+        if (operand[i] == '[') {
+            const auto close = operand.find(']', i);
+            const auto end = close == std::string_view::npos ? operand.size() : close;
+            steps.push_back({OperandStep::element, operand.substr(i + 1, end - i - 1)});
+            i = end == operand.size() ? end : end + 1;
+        } else if (operand[i] == '.') {
+            std::size_t j = i + 1;
+            while (j < operand.size() && operand[j] != '.' && operand[j] != '[') ++j;
+            const auto part = operand.substr(i + 1, j - i - 1);
+            steps.push_back({IsDigits(part) ? OperandStep::bit : OperandStep::member, part});
+            i = j;
+        } else {
+            ++i;  // stray text after a closing bracket
+        }
+    }
+}
+
+std::string ScopeKey(std::string_view program, std::string_view name) {
+    return UpperAscii(program) + '\n' + UpperAscii(name);
+}
+
+class Builder {
+public:
+    Builder(const std::vector<TagDeclaration>& tags, const TypeCatalog& types, std::vector<Label>& labels)
+        : tags_(tags), types_(types), labels_(labels) {
+        byName_.reserve(tags.size());
+        for (std::size_t i = 0; i < tags.size(); ++i)
+            byName_.emplace(ScopeKey(tags[i].program, tags[i].name), i);
+    }
+
+    bool Run(std::string& error) {
+        for (const auto& tag : tags_) {
+            if (!Deliver(tag)) {
+                error = "the tags expand to more than " + std::to_string(kMaxLabels) + " labels";
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    const TagDeclaration* Find(std::string_view program, std::string_view name) const {
+        if (!program.empty()) {
+            if (const auto it = byName_.find(ScopeKey(program, name)); it != byName_.end())
+                return &tags_[it->second];
+        }
+        const auto it = byName_.find(ScopeKey({}, name));
+        return it == byName_.end() ? nullptr : &tags_[it->second];
+    }
+
+    OperandType TypeOf(const TagDeclaration& tag, int chain) const {
+        if (!tag.alias) return {tag.typeName, tag.dimensions};
+        std::string_view program;
+        std::string_view base;
+        std::vector<OperandStep> steps;
+        SplitOperand(tag.aliasFor, program, base, steps);
+        const bool endsInBit = !steps.empty() && steps.back().kind == OperandStep::bit;
+        const TagDeclaration* target =
+            chain < kMaxAliasChain ? Find(program.empty() ? std::string_view(tag.program) : program, base)
+                                   : nullptr;
+        if (target == nullptr || target == &tag) {
+            if (!tag.typeName.empty()) return {tag.typeName, tag.dimensions};  // the file's own word
+            return {endsInBit ? "BOOL" : "", {}};
+        }
+        OperandType type = TypeOf(*target, chain + 1);
+        for (const auto& step : steps) {
+            if (type.typeName.empty()) break;
+            if (step.kind == OperandStep::bit) {
+                type = {"BOOL", {}};
+            } else if (step.kind == OperandStep::element) {
+                if (type.dimensions.empty()) type.typeName.clear();
+                type.dimensions.clear();
+            } else {
+                type = MemberType(type, step.text);
+            }
+        }
+        if (type.typeName.empty() && endsInBit) type.typeName = "BOOL";
+        return type;
+    }
+
+    OperandType MemberType(const OperandType& owner, std::string_view memberName) const {
+        const TypeDef* structure = owner.dimensions.empty() ? types_.Structure(owner.typeName) : nullptr;
+        if (structure == nullptr) return {};
+        const std::string wanted = UpperAscii(memberName);
+        for (const auto& member : structure->members) {
+            if (UpperAscii(member.name) != wanted) continue;
+            if (member.bit) return {"BOOL", {}};
+            return {member.typeName, member.dimensions};
+        }
+        return {};
+    }
+
+    bool Deliver(const TagDeclaration& tag) {
+        const OperandType type = TypeOf(tag, 0);
+        std::string name = tag.program.empty() ? tag.name : "Program:" + tag.program + "." + tag.name;
+        Push(name, types_.Code(type.typeName), type.dimensions, tag.description);
+        if (!type.dimensions.empty()) return labels_.size() <= kMaxLabels;
+        return ExpandMembers(name, type.typeName, std::string(), tag, 0);
+    }
+
+    bool ExpandMembers(const std::string& owner, const std::string& typeName, const std::string& operand,
+                       const TagDeclaration& tag, int depth) {
+        const TypeDef* structure = types_.Structure(typeName);
+        if (structure == nullptr || depth >= kMaxNesting) return true;
+        for (const auto& member : structure->members) {
+            if (member.hidden || member.noAccess) continue;
+            if (labels_.size() >= kMaxLabels) return false;
+            const std::string name = owner + "." + member.name;
+            const std::string memberOperand = operand + "." + UpperAscii(member.name);
+            const auto comment = tag.comments.find(memberOperand);
+            Push(name, member.bit ? code::kBool : types_.Code(member.typeName), member.dimensions,
+                 comment != tag.comments.end() ? comment->second : member.description);
+            if (!member.bit && member.dimensions.empty() &&
+                !ExpandMembers(name, member.typeName, memberOperand, tag, depth + 1)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void Push(const std::string& name, std::int32_t dataType, const std::vector<std::int32_t>& dimensions,
+              const std::wstring& comment) {
+        labels_.push_back(Label{text::FromUtf8(name), dataType, dimensions, comment});
+    }
+
+    const std::vector<TagDeclaration>& tags_;
+    const TypeCatalog& types_;
+    std::vector<Label>& labels_;
+    std::unordered_map<std::string, std::size_t> byName_;
+};
+
+}  // namespace
+
+bool BuildLabels(const std::vector<TagDeclaration>& tags, const TypeCatalog& types,
+                 std::vector<Label>& labels, std::string& error) {
+    labels.clear();
+    labels.reserve(tags.size());
+    return Builder(tags, types, labels).Run(error);
+}
+
+}  // namespace labelservice

@@ -1,0 +1,112 @@
+#include "platform/labelservice/logix_types.h"
+
+#include <array>
+#include <utility>
+
+namespace labelservice {
+namespace {
+
+struct AtomicCode {
+    std::string_view name;
+    std::int32_t code;
+};
+
+constexpr std::array<AtomicCode, 22> kAtomicCodes{{
+    {"BOOL", code::kBool},      {"BIT", code::kBool},      {"INT", code::kInt},
+    {"DINT", code::kDint},      {"REAL", code::kReal},     {"STRING", code::kString},
+    {"SINT", code::kSint},      {"USINT", code::kUsint},   {"UINT", code::kUint},
+    {"UDINT", code::kUdint},    {"LINT", code::kLint},     {"ULINT", code::kUlint},
+    {"LREAL", code::kLreal},    {"TIME", code::kDateTime}, {"TIME32", code::kDateTime},
+    {"LTIME", code::kDateTime}, {"DATE", code::kDateTime}, {"LDATE", code::kDateTime},
+    {"TOD", code::kDateTime},   {"LTOD", code::kDateTime}, {"DT", code::kDateTime},
+    {"LDT", code::kDateTime},
+}};
+
+MemberDef Member(std::string name, std::string typeName) {
+    MemberDef member;
+    member.name = std::move(name);
+    member.typeName = std::move(typeName);
+    member.bit = member.typeName == "BIT";
+    return member;
+}
+
+TypeDef BuiltIn(std::string name, std::initializer_list<std::pair<const char*, const char*>> members) {
+    TypeDef type;
+    type.name = std::move(name);
+    for (const auto& [memberName, memberType] : members)
+        type.members.push_back(Member(memberName, memberType));
+    return type;
+}
+
+// The built-in structures whose members a panel reaches, without their hidden control words.
+const std::unordered_map<std::string, TypeDef>& BuiltInStructures() {
+    static const std::unordered_map<std::string, TypeDef> types = [] {
+        std::unordered_map<std::string, TypeDef> all;
+        all.emplace("TIMER",
+                    BuiltIn("TIMER",
+                            {{"PRE", "DINT"}, {"ACC", "DINT"}, {"EN", "BIT"}, {"TT", "BIT"}, {"DN", "BIT"}}));
+        all.emplace("COUNTER", BuiltIn("COUNTER", {{"PRE", "DINT"},
+                                                   {"ACC", "DINT"},
+                                                   {"CU", "BIT"},
+                                                   {"CD", "BIT"},
+                                                   {"DN", "BIT"},
+                                                   {"OV", "BIT"},
+                                                   {"UN", "BIT"}}));
+        all.emplace("CONTROL", BuiltIn("CONTROL", {{"LEN", "DINT"},
+                                                   {"POS", "DINT"},
+                                                   {"EN", "BIT"},
+                                                   {"EU", "BIT"},
+                                                   {"DN", "BIT"},
+                                                   {"EM", "BIT"},
+                                                   {"ER", "BIT"},
+                                                   {"UL", "BIT"},
+                                                   {"IN", "BIT"},
+                                                   {"FD", "BIT"}}));
+        return all;
+    }();
+    return types;
+}
+
+}  // namespace
+
+std::string UpperAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return out;
+}
+
+void TypeCatalog::AddUserType(TypeDef type) {
+    std::string key = UpperAscii(type.name);
+    userTypes_.insert_or_assign(std::move(key), std::move(type));
+}
+
+void TypeCatalog::AddInstructionType(std::string_view name) {
+    instructionTypes_.insert(UpperAscii(name));
+}
+
+const TypeDef* TypeCatalog::Structure(std::string_view typeName) const {
+    const std::string key = UpperAscii(typeName);
+    if (const auto user = userTypes_.find(key); user != userTypes_.end()) {
+        return user->second.stringFamily ? nullptr : &user->second;
+    }
+    if (key == "STRING" || instructionTypes_.contains(key)) return nullptr;
+    const auto& builtIn = BuiltInStructures();
+    const auto found = builtIn.find(key);
+    return found == builtIn.end() ? nullptr : &found->second;
+}
+
+std::int32_t TypeCatalog::Code(std::string_view typeName) const {
+    if (typeName.empty()) return code::kUnknown;
+    const std::string key = UpperAscii(typeName);
+    if (const auto user = userTypes_.find(key); user != userTypes_.end()) {
+        return user->second.stringFamily ? code::kString : code::kStructure;
+    }
+    for (const auto& atomic : kAtomicCodes) {
+        if (atomic.name == key) return atomic.code;
+    }
+    return code::kStructure;
+}
+
+}  // namespace labelservice

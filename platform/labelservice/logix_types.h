@@ -1,0 +1,71 @@
+#pragma once
+
+// Logix data types as the service sees them: the codes it delivers, the built-in structures it
+// expands, and the user-defined types a file declares.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace labelservice {
+
+// Delivered type codes. The first five have type words in the tag list; the others are this
+// service's own (docs/label-service.md) and never collide with them.
+namespace code {
+inline constexpr std::int32_t kBool = 34;
+inline constexpr std::int32_t kInt = 150;
+inline constexpr std::int32_t kDint = 151;
+inline constexpr std::int32_t kReal = 152;
+inline constexpr std::int32_t kString = 512;
+inline constexpr std::int32_t kSint = 160;
+inline constexpr std::int32_t kUsint = 161;
+inline constexpr std::int32_t kUint = 162;
+inline constexpr std::int32_t kUdint = 163;
+inline constexpr std::int32_t kLint = 164;
+inline constexpr std::int32_t kUlint = 165;
+inline constexpr std::int32_t kLreal = 166;
+inline constexpr std::int32_t kDateTime = 167;
+inline constexpr std::int32_t kStructure = 768;
+inline constexpr std::int32_t kUnknown = 1023;
+}  // namespace code
+
+// Logix names compare without regard to case; keys are kept in ASCII upper case.
+std::string UpperAscii(std::string_view text);
+
+struct MemberDef {
+    std::string name;
+    std::string typeName;
+    std::vector<std::int32_t> dimensions;
+    std::wstring description;
+    bool hidden = false;
+    bool bit = false;       // a BIT member on a hidden host
+    bool noAccess = false;  // ExternalAccess None
+};
+
+struct TypeDef {
+    std::string name;
+    bool stringFamily = false;
+    std::vector<MemberDef> members;
+};
+
+// The types a file declares, over the built-in ones. Lookups are by upper-case name in constant time.
+class TypeCatalog {
+public:
+    void AddUserType(TypeDef type);
+    // Add-On Instruction types are structures whose members this service does not expand.
+    void AddInstructionType(std::string_view name);
+
+    // The structure definition whose members are delivered, or null (atomic, string, unknown, AOI).
+    const TypeDef* Structure(std::string_view typeName) const;
+    // The delivered code of a type name; BIT is BOOL, every non-atomic name is a structure.
+    std::int32_t Code(std::string_view typeName) const;
+
+private:
+    std::unordered_map<std::string, TypeDef> userTypes_;
+    std::unordered_set<std::string> instructionTypes_;
+};
+
+}  // namespace labelservice

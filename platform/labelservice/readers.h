@@ -1,0 +1,16 @@
+#pragma once
+
+// The three readers behind ReadTagExport. Each takes the whole file and either fills the result
+// completely or fails with one line saying why.
+
+#include <string_view>
+
+#include "platform/labelservice/tagexport.h"
+
+namespace labelservice {
+
+ReadResult ReadCsv(std::string_view bytes);
+ReadResult ReadL5x(std::string_view bytes, const ReadOptions& options);
+ReadResult ReadL5k(std::string_view bytes);
+
+}  // namespace labelservice
