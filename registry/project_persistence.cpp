@@ -1,10 +1,80 @@
-// The list descriptions in the host project's package.
+// The list descriptions in the host project's package: the "TagList2" entries.
+
+#include "registry/project_persistence.h"
 
 #include "devodi2/devodi2.h"
+#include "registry/taglistinfotable.h"
 
 namespace devodi2 {
 
-void SaveTagListInfoTable(vxcore::VxProject*) {}
-void LoadTagListInfoTable(vxcore::VxProject*) {}
+std::int32_t ChannelToIndex(std::int32_t channel) {
+    return channel >= 1 && channel <= 4 ? channel - 1 : 0;
+}
+
+std::int32_t IndexToChannel(std::int32_t channelIndex) {
+    return channelIndex >= 0 && channelIndex <= 3 ? channelIndex + 1 : 1;
+}
+
+std::wstring RouteToSegment(vxcore::VxProject* project, std::int32_t channelIndex,
+                            const vxcore::RouteAddress& route) {
+    if (route.IsZero() || project == nullptr) return {};
+    vxcore::VxPlcIF* plc = project->GetPlcIF(channelIndex);
+    if (plc == nullptr) return {};
+    std::wstring text;
+    if (plc->RouteToText(&route, &text) != 0) return {};
+    return text.substr(0, text.find(L'\0'));
+}
+
+vxcore::RouteAddress SegmentToRoute(vxcore::VxProject* project, std::int32_t channelIndex,
+                                    const std::wstring& segment) {
+    if (segment.empty() || project == nullptr) return {};
+    vxcore::VxPlcIF* plc = project->GetPlcIF(channelIndex);
+    if (plc == nullptr) return {};
+    vxcore::RouteAddress route;
+    if (plc->TextToRoute(&segment, &route) != 0) return {};
+    return route;
+}
+
+void SaveTagListInfoTable(vxcore::VxProject* project) {
+    if (project == nullptr) return;
+    auto& entries = project->GetPackage()->tagList2;
+    entries.clear();
+    const TagListInfoTable& table = GetTagListInfoTable();
+    for (std::size_t i = 0; i < table.Count(); ++i) {
+        const TagListInfo& list = table.Lists()[i];
+        vxcore::VxPackage::taglist2_t& entry = entries[static_cast<std::int32_t>(i)];
+        entry.Name = list.name;
+        entry.CSVFilePath = list.sourcePath;
+        entry.Channel = ChannelToIndex(list.channel);
+        entry.Segment = SegmentToRoute(project, entry.Channel, list.segment);
+    }
+}
+
+void LoadTagListInfoTable(vxcore::VxProject* project) {
+    if (project == nullptr) return;
+    TagListInfoTable& table = GetTagListInfoTable();
+    const auto& entries = project->GetPackage()->tagList2;
+    if (entries.empty()) {
+        table.Clear();
+        return;
+    }
+    TagListInfoTable loaded;
+    for (const auto& [key, entry] : entries) {
+        const std::int32_t channel = IndexToChannel(entry.Channel);
+        const std::wstring segment = RouteToSegment(project, entry.Channel, entry.Segment);
+        const int found = table.FindTagList(channel, segment, entry.CSVFilePath);
+        TagListInfo list;
+        if (found >= 0) {
+            list = table.Lists()[static_cast<std::size_t>(found)];  // keeps tags, time and flags
+        } else {
+            list.sourcePath = entry.CSVFilePath;
+            list.channel = channel;
+            list.segment = segment;
+        }
+        list.name = entry.Name;
+        loaded.Append(std::move(list));
+    }
+    table = std::move(loaded);
+}
 
 }  // namespace devodi2
