@@ -1,0 +1,48 @@
+#include "manager/langcustdialog.h"
+
+#include <QKeyEvent>
+
+#include "manager/controlid.h"
+#include "manager/hostmessage.h"
+#include "manager/languagefont.h"
+
+namespace devodi2 {
+
+LangCustDialog::LangCustDialog(int templateId, QWidget* owner) : QDialog(owner), templateId_(templateId) {
+    SetControlId(this, templateId);
+}
+
+bool LangCustDialog::ApplyLanguageFont() {
+    auto font = BuildLanguageFont(*this);
+    if (!font) return false;
+    languageFont_ = std::move(font);
+    GiveFontToDescendants(*this, *languageFont_);
+    return true;
+}
+
+bool LangCustDialog::OnInitDialog() {
+    ApplyLanguageFont();
+    return true;
+}
+
+void LangCustDialog::setVisible(bool visible) {
+    if (visible && !initialised_) {
+        initialised_ = true;
+        OnInitDialog();
+    }
+    QDialog::setVisible(visible);
+}
+
+bool LangCustDialog::event(QEvent* event) {
+    if (event->type() == QEvent::KeyPress && helpContext_) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier &&
+            ForwardHelpToHost(helpWindow_, *helpContext_)) {
+            event->accept();
+            return true;
+        }
+    }
+    return QDialog::event(event);
+}
+
+}  // namespace devodi2

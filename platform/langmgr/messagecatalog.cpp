@@ -1,0 +1,115 @@
+#include "platform/langmgr/messagecatalog.h"
+
+#include <charconv>
+#include <limits>
+
+#include "platform/text/text.h"
+
+namespace langmgr {
+
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (IsBlank(s.front()) || s.front() == '\r')) s.remove_prefix(1);
+    while (!s.empty() && (IsBlank(s.back()) || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+// Resolves the escapes of a text; false on an unknown escape.
+bool Unescape(std::string_view in, std::string& out) {
+    out.clear();
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        if (in[i] != '\\') {
+            out += in[i];
+            continue;
+        }
+        if (++i == in.size()) return false;
+        switch (in[i]) {
+            case 'n':
+                out += '\n';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case '\\':
+                out += '\\';
+                break;
+            default:
+                return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+const char* CatalogParseResult::Description() const {
+    switch (status) {
+        case catalog_ok:
+            return "no error";
+        case catalog_bad_number:
+            return "line does not start with a message number";
+        case catalog_duplicate:
+            return "message number given twice";
+        case catalog_bad_setting:
+            return "unknown setting";
+        case catalog_bad_escape:
+            return "unknown escape after a backslash";
+        case catalog_invalid_utf8:
+            return "catalog is not valid UTF-8";
+    }
+    return "unknown error";
+}
+
+CatalogParseResult MessageCatalog::Parse(std::string_view utf8) {
+    texts_.clear();
+    fontFace_.clear();
+    if (utf8.substr(0, 3) == "\xEF\xBB\xBF") utf8.remove_prefix(3);
+    if (!text::IsValidUtf8(utf8)) return {catalog_invalid_utf8, 1};
+
+    std::size_t lineNumber = 0;
+    std::string unescaped;
+    while (!utf8.empty()) {
+        ++lineNumber;
+        const auto end = utf8.find('\n');
+        std::string_view line = utf8.substr(0, end);
+        utf8.remove_prefix(end == std::string_view::npos ? utf8.size() : end + 1);
+
+        line = Trim(line);
+        if (line.empty() || line.front() == '#') continue;
+
+        std::size_t keyEnd = 0;
+        while (keyEnd < line.size() && !IsBlank(line[keyEnd])) ++keyEnd;
+        const std::string_view key = line.substr(0, keyEnd);
+        const std::string_view value = Trim(line.substr(keyEnd));
+
+        if (key.front() == '@') {
+            if (key != "@font") return {catalog_bad_setting, lineNumber};
+            fontFace_ = text::FromUtf8(value);
+            continue;
+        }
+
+        long long number = 0;
+        const auto [next, error] = std::from_chars(key.data(), key.data() + key.size(), number);
+        if (error != std::errc() || next != key.data() + key.size() || number < 0 ||
+            number > std::numeric_limits<int>::max()) {
+            return {catalog_bad_number, lineNumber};
+        }
+        if (!Unescape(value, unescaped)) return {catalog_bad_escape, lineNumber};
+        if (!texts_.emplace(static_cast<int>(number), text::FromUtf8(unescaped)).second) {
+            return {catalog_duplicate, lineNumber};
+        }
+    }
+    return {};
+}
+
+const std::wstring* MessageCatalog::Find(int messageNumber) const {
+    const auto it = texts_.find(messageNumber);
+    return it != texts_.end() ? &it->second : nullptr;
+}
+
+}  // namespace langmgr
