@@ -45,7 +45,7 @@ void ReadSourceRecord(const std::filesystem::path& file, Result& result) {
 }
 
 // An empty table writes no tag data file, so an old one is removed instead.
-vxcore::Status WriteTagData(const std::filesystem::path& file) {
+vxcore::Status WriteTagDataFile(const std::filesystem::path& file) {
     if (devodi2::GetTagListCount() == 0) {
         std::error_code ec;
         std::filesystem::remove(file, ec);
@@ -71,6 +71,12 @@ CompanionFiles CompanionFilesOf(const std::filesystem::path& projectFile) {
     files.sources = projectFile;
     files.sources += ".sources";
     return files;
+}
+
+Result WriteTagData(const std::filesystem::path& file) {
+    Result result;
+    result.error = WriteTagDataFile(file).error;
+    return result;
 }
 
 HostSession::HostSession() = default;
@@ -114,7 +120,7 @@ Result HostSession::Save() {
     }
     devodi2::SaveTagListInfoTable(project_.get());
     vxcore::Status status = vxcore::SaveProjectFile(*project_, files_.project);
-    if (status) status = WriteTagData(files_.tagData);
+    if (status) status = WriteTagDataFile(files_.tagData);
     if (status) {
         std::string error;
         if (!CVIROdozovAzaza::GetInstance()->SaveSourceRecord(WidePath(files_.sources), error)) {

@@ -33,6 +33,9 @@ struct Result {
     explicit operator bool() const { return ok(); }
 };
 
+// Writes the whole table to a tag data file, replacing it atomically; an empty table removes the file.
+Result WriteTagData(const std::filesystem::path& file);
+
 // One open project. The session hands its project to the library (SetCoreProject) and takes it back
 // when it closes, so at most one session should be open at a time.
 class HostSession {

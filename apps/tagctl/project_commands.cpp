@@ -1,7 +1,404 @@
+// tagctl project-*: tag lists kept in a project file, with the tag data file and the label service's
+// source record beside it (apps/hostsession), so everything survives from one run to the next.
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+
+#include "apps/hostsession/hostsession.h"
 #include "apps/tagctl/commands.h"
+#include "apps/tagctl/tablejson.h"
+#include "devodi2/devodi2.h"
+#include "platform/fileapi/fileapi.h"
+#include "platform/labelservice/labelservice.h"
+#include "platform/voredo/voredo.h"
+#include "registry/labelcontainer.h"
+#include "registry/taglistinfotable.h"
 
 namespace tagctl {
+namespace {
 
-std::span<const Command> ProjectCommands() { return {}; }
+constexpr std::size_t kMaxNameLength = 32;  // as the tag manager's name field
+constexpr auto kProgressAfter = std::chrono::milliseconds(500);
+
+devodi2::TagListInfoTable& Table() {
+    return devodi2::GetTagListInfoTable();
+}
+
+void PrintWarnings(const hostsession::Result& result) {
+    for (const std::string& warning : result.warnings) std::cerr << "tagctl: warning: " << warning << '\n';
+}
+
+// Opens the project; false (after printing why) when it cannot be opened.
+bool OpenProject(hostsession::HostSession& session, const std::string& file) {
+    const hostsession::Result result = session.Open(file);
+    if (!result) {
+        Fail(result.error);
+        return false;
+    }
+    PrintWarnings(result);
+    return true;
+}
+
+int SaveProject(hostsession::HostSession& session) {
+    const hostsession::Result result = session.Save();
+    if (!result) return Fail(result.error);
+    PrintWarnings(result);
+    return 0;
+}
+
+bool ParseNumber(const std::string& text, int& value) {
+    try {
+        std::size_t used = 0;
+        value = std::stoi(text, &used);
+        return used == text.size();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+std::string PlcTypeKeywords() {
+    std::string names;
+    for (const auto& info : vxcore::KnownPlcTypes())
+        names += (names.empty() ? "" : ", ") + std::string(info.keyword);
+    return names;
+}
+
+std::string Caption(int plcType) {
+    std::wstring caption;
+    GetPlcCaption(plcType, &caption);
+    return Utf8(caption);
+}
+
+// A list named by its index (as project-lists shows it) or by its name.
+bool FindList(const std::string& given, std::size_t& index) {
+    int number = 0;
+    if (ParseNumber(given, number)) {
+        if (number < 0 || static_cast<std::size_t>(number) >= Table().Count()) {
+            Fail("no tag list with index " + given + " (see tagctl project-lists)");
+            return false;
+        }
+        index = static_cast<std::size_t>(number);
+        return true;
+    }
+    const std::wstring name = Wide(given);
+    std::size_t matches = 0;
+    for (std::size_t i = 0; i < Table().Count(); ++i) {
+        if (Table().Lists()[i].name == name && matches++ == 0) index = i;
+    }
+    if (matches == 1) return true;
+    Fail(matches == 0 ? "no tag list named '" + given + "'"
+                      : std::to_string(matches) + " tag lists are named '" + given + "'; give the index");
+    return false;
+}
+
+std::string SourceState(std::size_t index) {
+    const auto i = static_cast<std::uint32_t>(index);
+    if (devodi2::CheckCsvExists(i) == 0) return "missing";
+    if (Table().Lists()[index].sourceTime == 0) return "not loaded";
+    return devodi2::CheckCsvTime(i) == 1 ? "changed" : "current";
+}
+
+// --- project-new ---------------------------------------------------------------------------------
+
+int RunNew(const Args& given) {
+    Args args = given;
+    const bool force = TakeFlag(args, "--force");
+    std::vector<std::string> plcs;
+    for (std::string plc; TakeOption(args, "--plc", plc);) plcs.push_back(plc);
+    if (args.size() != 1) return Fail("usage: tagctl project-new PROJECT [--plc CHANNEL=TYPE]... [--force]");
+    const std::filesystem::path file = args[0];
+    if (!force && fileapi::Exists(Wide(file.string()))) {
+        return Fail(file.string() + ": already exists (add --force to replace it)");
+    }
+    if (plcs.empty()) plcs.push_back("1=logix-ethernet");
+
+    hostsession::HostSession session;
+    session.New(file);
+    for (const std::string& plc : plcs) {
+        const auto equals = plc.find('=');
+        int channel = 0;
+        if (equals == std::string::npos || !ParseNumber(plc.substr(0, equals), channel) || channel < 1 ||
+            channel > vxcore::kChannelCount) {
+            return Fail("--plc takes CHANNEL=TYPE with a channel 1 to 4, not '" + plc + "'");
+        }
+        const std::string typeName = plc.substr(equals + 1);
+        const vxcore::PlcTypeInfo* info = vxcore::FindPlcTypeByKeyword(typeName);
+        int type = info != nullptr ? info->type : 0;
+        if (info == nullptr && (!ParseNumber(typeName, type) || vxcore::FindPlcType(type) == nullptr)) {
+            return Fail("unknown PLC type '" + typeName + "' (known: " + PlcTypeKeywords() + ")");
+        }
+        session.Project().SetPlcType(channel - 1, type);
+    }
+    if (const int failed = SaveProject(session); failed != 0) return failed;
+    std::cout << "created " << file.string() << '\n';
+    return 0;
+}
+
+// --- project-add ---------------------------------------------------------------------------------
+
+// The segment as the tag manager's import dialog accepts it: a route the channel's PLC reads, for a
+// PLC with routes at all, and a gateway route only where the PLC takes one. The default route is
+// stored as an empty segment.
+bool CheckSegment(vxcore::VxPlcIF& plc, const std::string& text, std::wstring& segment) {
+    segment.clear();
+    if (text.empty()) return true;
+    const std::wstring typed = Wide(text);
+    vxcore::RouteAddress route;
+    if (!plc.HasRouteCapability1() && !plc.HasRouteCapability2() && !plc.HasRouteCapability3()) {
+        Fail("the PLC of this channel takes no route");
+        return false;
+    }
+    if (plc.TextToRoute(&typed, &route) != 0) {
+        Fail("'" + text + "' is not a route (NETWORK-STATION such as 2-5 or 0-FF, '/G' for a gateway)");
+        return false;
+    }
+    if (!route.IsZero() && plc.AcceptsFlaggedRoute() == 0 && (route.field4 & 1) != 0) {
+        Fail("the PLC of this channel takes no route through a gateway ('" + text + "')");
+        return false;
+    }
+    if (!route.IsZero()) segment = typed;
+    return true;
+}
+
+int RunAdd(const Args& given) {
+    Args args = given;
+    std::string name;
+    std::string channelText = "1";
+    std::string segmentText;
+    const bool hasName = TakeOption(args, "--name", name);
+    TakeOption(args, "--channel", channelText);
+    TakeOption(args, "--segment", segmentText);
+    const bool update = TakeFlag(args, "--update");
+    if (args.size() != 2) {
+        return Fail(
+            "usage: tagctl project-add PROJECT SOURCE [--name NAME] [--channel N] [--segment S] [--update]");
+    }
+    int channel = 0;
+    if (!ParseNumber(channelText, channel) || channel < 1 || channel > vxcore::kChannelCount) {
+        return Fail("--channel takes 1 to 4, not '" + channelText + "'");
+    }
+    std::error_code ec;
+    const std::wstring source = Wide(std::filesystem::absolute(args[1], ec).lexically_normal().string());
+    if (ec || !fileapi::Exists(source)) return Fail(args[1] + ": no such file");
+    if (fileapi::IsDirectory(source)) return Fail(args[1] + ": is a folder, not a tag export file");
+    std::wstring listName = hasName ? Wide(name) : fileapi::RemoveExtension(fileapi::FileName(source));
+    if (!hasName) listName = listName.substr(0, kMaxNameLength);
+    if (listName.empty()) return Fail("the tag list needs a name (--name)");
+    if (listName.size() > kMaxNameLength) return Fail("a tag list name has at most 32 characters");
+
+    hostsession::HostSession session;
+    if (!OpenProject(session, args[0])) return 1;
+    vxcore::VxPlcIF* plc = session.Project().GetPlcIF(channel - 1);
+    if (plc == nullptr) return Fail("channel " + channelText + " has no PLC in this project");
+    if (!CVIROdozovAzazaPlc::IsPlcIFSupportABTag(plc)) {
+        return Fail("channel " + channelText + " (" + Caption(plc->GetPlcType()) +
+                    ") takes no Logix tag lists");
+    }
+    std::wstring segment;
+    if (!CheckSegment(*plc, segmentText, segment)) return 1;
+    const int index = Table().AddTagList(channel, segment, source);
+    if (index < 0)
+        return Fail("this project already has a tag list of that source on that channel and segment");
+    devodi2::TagListInfo& list = Table().Lists()[static_cast<std::size_t>(index)];
+    list.name = listName;
+    // Committed as the tag manager commits a new list: the source is registered with the service.
+    devodi2::LabelService().RegisterSource(list.channel, list.segment.c_str(), list.sourcePath.c_str(), -1);
+    list.pendingLoad = 0;
+
+    int status = 0;
+    if (update && devodi2::UpdateTags(static_cast<std::uint32_t>(index)) == 0) {
+        status = Fail(Utf8(listName) + ": tags not loaded: " + devodi2::LabelService().LastError());
+    }
+    if (const int failed = SaveProject(session); failed != 0) return failed;
+    std::cout << "added tag list " << index << " '" << Utf8(listName) << "'";
+    if (update && status == 0)
+        std::cout << " with " << devodi2::GetTagCount(static_cast<std::uint32_t>(index)) << " tags";
+    std::cout << '\n';
+    return status;
+}
+
+// --- project-remove ------------------------------------------------------------------------------
+
+int RunRemove(const Args& args) {
+    if (args.size() != 2) return Fail("usage: tagctl project-remove PROJECT LIST");
+    hostsession::HostSession session;
+    if (!OpenProject(session, args[0])) return 1;
+    std::size_t index = 0;
+    if (!FindList(args[1], index)) return 1;
+    const std::string name = Utf8(Table().Lists()[index].name);
+    Table().RemoveTagListAt(index);
+    if (const int failed = SaveProject(session); failed != 0) return failed;
+    std::cout << "removed tag list " << index << " '" << name << "'\n";
+    return 0;
+}
+
+// --- project-lists -------------------------------------------------------------------------------
+
+int RunLists(const Args& given) {
+    Args args = given;
+    const bool json = TakeFlag(args, "--json");
+    if (args.size() != 1) return Fail("usage: tagctl project-lists [--json] PROJECT");
+    hostsession::HostSession session;
+    if (!OpenProject(session, args[0])) return 1;
+
+    if (json) {
+        Json channels = Json::array();
+        for (int c = 0; c < vxcore::kChannelCount; ++c) {
+            const int type = session.Project().PlcTypeOf(c);
+            if (type != 0)
+                channels.push_back(Json{{"channel", c + 1}, {"plcType", type}, {"caption", Caption(type)}});
+        }
+        Json lists = Json::array();
+        for (std::size_t i = 0; i < Table().Count(); ++i) {
+            Json list = ListToJson(Table().Lists()[i]);
+            list["tagCount"] = Table().Lists()[i].tags.size();
+            list["source"] = SourceState(i);
+            lists.push_back(std::move(list));
+        }
+        std::cout << DumpJson(Json{{"channels", std::move(channels)}, {"lists", std::move(lists)}}) << '\n';
+        return 0;
+    }
+    for (int c = 0; c < vxcore::kChannelCount; ++c) {
+        const int type = session.Project().PlcTypeOf(c);
+        if (type != 0) std::printf("channel %d: %s\n", c + 1, Caption(type).c_str());
+    }
+    std::size_t nameWidth = 4;
+    for (const auto& list : Table().Lists()) nameWidth = std::max(nameWidth, Utf8(list.name).size());
+    std::printf("%-3s  %-*s  %-2s  %-8s  %6s  %-10s  %s\n", "#", static_cast<int>(nameWidth), "NAME", "CH",
+                "SEGMENT", "TAGS", "SOURCE", "PATH");
+    for (std::size_t i = 0; i < Table().Count(); ++i) {
+        const devodi2::TagListInfo& list = Table().Lists()[i];
+        std::printf("%-3zu  %-*s  %-2d  %-8s  %6zu  %-10s  %s\n", i, static_cast<int>(nameWidth),
+                    Utf8(list.name).c_str(), list.channel,
+                    list.segment.empty() ? "-" : Utf8(list.segment).c_str(), list.tags.size(),
+                    SourceState(i).c_str(), Utf8(list.sourcePath).c_str());
+    }
+    std::printf("%zu tag lists\n", Table().Count());
+    return 0;
+}
+
+// --- project-update ------------------------------------------------------------------------------
+
+int RunUpdate(const Args& given) {
+    Args args = given;
+    const bool force = TakeFlag(args, "--force");
+    if (args.size() != 1 && args.size() != 2)
+        return Fail("usage: tagctl project-update PROJECT [LIST] [--force]");
+    hostsession::HostSession session;
+    if (!OpenProject(session, args[0])) return 1;
+
+    std::vector<std::size_t> chosen;
+    if (args.size() == 2) {
+        std::size_t index = 0;
+        if (!FindList(args[1], index)) return 1;
+        chosen.push_back(index);
+    } else {
+        for (std::size_t i = 0; i < Table().Count(); ++i) chosen.push_back(i);
+    }
+
+    const auto start = std::chrono::steady_clock::now();
+    std::size_t updated = 0;
+    std::size_t unchanged = 0;
+    std::size_t failed = 0;
+    for (std::size_t n = 0; n < chosen.size(); ++n) {
+        const std::size_t i = chosen[n];
+        const auto index = static_cast<std::uint32_t>(i);
+        const std::string name = Utf8(Table().Lists()[i].name);
+        const bool named = args.size() == 2;
+        if (!named && !force && devodi2::CheckCsvExists(index) == 1 && devodi2::CheckCsvTime(index) == 0) {
+            ++unchanged;
+            continue;
+        }
+        if (std::chrono::steady_clock::now() - start > kProgressAfter) {
+            std::cerr << "tagctl: updating " << (n + 1) << "/" << chosen.size() << ": " << name << '\n';
+        }
+        if (devodi2::UpdateTags(index) == 1) {
+            ++updated;
+            continue;
+        }
+        ++failed;
+        const std::string why = devodi2::CheckCsvExists(index) == 0
+                                    ? Utf8(Table().Lists()[i].sourcePath) + ": missing"
+                                    : devodi2::LabelService().LastError();
+        std::cerr << "tagctl: " << name << ": tags not updated: " << why << '\n';
+    }
+    if (const int saveFailed = SaveProject(session); saveFailed != 0) return saveFailed;
+    std::cout << "updated " << updated << " tag lists, " << unchanged << " unchanged, " << failed
+              << " failed\n";
+    return failed == 0 ? 0 : Fail(std::to_string(failed) + " tag lists could not be updated");
+}
+
+// --- project-write-tags / project-read-tags -------------------------------------------------------
+
+std::size_t TagTotal() {
+    std::size_t total = 0;
+    for (const auto& list : Table().Lists()) total += list.tags.size();
+    return total;
+}
+
+int RunWriteTags(const Args& args) {
+    if (args.size() != 1 && args.size() != 2) return Fail("usage: tagctl project-write-tags PROJECT [FILE]");
+    hostsession::HostSession session;
+    if (!OpenProject(session, args[0])) return 1;
+    const std::filesystem::path file =
+        args.size() == 2 ? std::filesystem::path(args[1]) : session.Files().tagData;
+    if (args.size() == 2) {
+        if (Table().Count() == 0) return Fail("the project has no tag lists; nothing written");
+        const hostsession::Result result = hostsession::WriteTagData(file);
+        if (!result) return Fail(result.error);
+    } else if (const int failed = SaveProject(session); failed != 0) {
+        return failed;
+    }
+    std::cout << "wrote " << Table().Count() << " tag lists with " << TagTotal() << " tags to "
+              << file.string() << '\n';
+    return 0;
+}
+
+int RunReadTags(const Args& args) {
+    if (args.size() != 1 && args.size() != 2) return Fail("usage: tagctl project-read-tags PROJECT [FILE]");
+    hostsession::HostSession session;
+    if (!OpenProject(session, args[0])) return 1;
+    const std::filesystem::path file =
+        args.size() == 2 ? std::filesystem::path(args[1]) : session.Files().tagData;
+    if (args.size() == 2) {
+        // The file replaces the table; the project then keeps the tags of its own lists.
+        if (devodi2::TagDataFileReadW(Wide(file.string()).c_str()) == 0) {
+            devodi2::LoadTagListInfoTable(&session.Project());
+            return Fail(file.string() + ": not a tag data file, or it cannot be read");
+        }
+        devodi2::LoadTagListInfoTable(&session.Project());
+        if (const int failed = SaveProject(session); failed != 0) return failed;
+    }
+    std::size_t withTags = 0;
+    for (const auto& list : Table().Lists()) withTags += list.tags.empty() ? 0 : 1;
+    std::cout << withTags << " of " << Table().Count() << " tag lists have tags (" << TagTotal()
+              << " tags) from " << file.string() << '\n';
+    return 0;
+}
+
+const Command kCommands[] = {
+    {"project-new",
+     "PROJECT [--plc CHANNEL=TYPE]... [--force]  create a project (TYPE: logix-ethernet, "
+     "logix-serial, modbus-tcp; default 1=logix-ethernet)",
+     RunNew},
+    {"project-add", "PROJECT SOURCE [--name NAME] [--channel N] [--segment S] [--update]  add a tag list",
+     RunAdd},
+    {"project-remove", "PROJECT LIST  remove a tag list (LIST: its index or its name)", RunRemove},
+    {"project-lists", "[--json] PROJECT  show the tag lists with tag counts and source state", RunLists},
+    {"project-update",
+     "PROJECT [LIST] [--force]  reload tags of one list, or of every list whose source changed", RunUpdate},
+    {"project-write-tags", "PROJECT [FILE]  write the tag data file (default: PROJECT.tagdata)",
+     RunWriteTags},
+    {"project-read-tags", "PROJECT [FILE]  take the tags of the project's lists from a tag data file",
+     RunReadTags},
+};
+
+}  // namespace
+
+std::span<const Command> ProjectCommands() {
+    return kCommands;
+}
 
 }  // namespace tagctl
