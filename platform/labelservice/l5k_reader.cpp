@@ -65,6 +65,7 @@ public:
 
     // The position of the first `stop` character outside literals and brackets, from `at`.
     std::size_t FindAtDepthZero(std::size_t at, std::string_view stops, const char* what) const {
+        const std::size_t from = at;
         std::vector<char> closers;
         while (at < source_.size()) {
             const std::size_t past = SkipLiteral(at);
@@ -83,7 +84,7 @@ public:
             }
             ++at;
         }
-        throw L5kError{at, std::string("the file ends inside ") + what};
+        throw L5kError{from, std::string("the file ends inside ") + what + " that starts here"};
     }
 
     std::string_view source() const { return source_; }
@@ -291,6 +292,7 @@ private:
             if (pos_ >= source_.size()) throw L5kError{start, "TAG block without END_TAG"};
             const std::string name = Word();
             if (UpperAscii(name) == "END_TAG") return;
+            if (UpperAscii(name).starts_with("END_")) throw L5kError{start, name + " inside a TAG block"};
             TagDeclaration tag;
             tag.program = program_;
             tag.name = name;
@@ -330,8 +332,11 @@ private:
         for (;;) {
             SkipSpace();
             if (pos_ >= source_.size()) throw L5kError{pos_, "DATATYPE block without END_DATATYPE"};
+            const std::size_t start = pos_;
             const std::string typeName = Word();
             if (UpperAscii(typeName) == "END_DATATYPE") break;
+            if (UpperAscii(typeName).starts_with("END_"))
+                throw L5kError{start, typeName + " inside a DATATYPE block"};
             MemberDef member;
             member.typeName = typeName;
             member.bit = UpperAscii(typeName) == "BIT";

@@ -1,0 +1,318 @@
+// The readers on small inline exports and on the fixtures beside this file.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/labelservice/tagexport.h"
+#include "support/testsupport.h"
+
+namespace labelservice {
+
+// Test failures show labels readably.
+void PrintTo(const Label& label, std::ostream* out) {
+    *out << "{" << testing::PrintToString(label.name) << ", " << label.dataType << ", "
+         << testing::PrintToString(label.dimensions) << ", " << testing::PrintToString(label.comment) << "}";
+}
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+constexpr std::int32_t kBool = 34, kInt = 150, kDint = 151, kReal = 152, kString = 512;
+constexpr std::int32_t kSint = 160, kLint = 164, kStructure = 768, kUnknown = 1023;
+
+ReadResult Read(std::string_view bytes, ExportFormat format, std::string language = {}) {
+    ReadOptions options;
+    options.language = std::move(language);
+    return ReadTagExport(bytes, format, options);
+}
+
+const Label* Find(const ReadResult& result, const std::wstring& name) {
+    for (const auto& label : result.labels) {
+        if (label.name == name) return &label;
+    }
+    return nullptr;
+}
+
+std::string Fixture(const std::string& name) {
+    return testsupport::ReadFile(testsupport::SourceDir() / "tests/labelservice/fixtures" / name);
+}
+
+// The three fixtures describe one controller; what every format can say comes out the same.
+struct FixtureCase {
+    const char* file;
+    ExportFormat format;
+};
+
+class FixtureTest : public ::testing::TestWithParam<FixtureCase> {};
+
+TEST_P(FixtureTest, DeliversTheControllersTags) {
+    const auto result = Read(Fixture(GetParam().file), GetParam().format, "en-US");
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(*Find(result, L"Speed"), (Label{L"Speed", kReal, {}, L"Line speed\nin m/min"}));
+    EXPECT_EQ(*Find(result, L"Grid"), (Label{L"Grid", kDint, {4, 8}, L""}));
+    EXPECT_EQ(Find(result, L"Hidden"), nullptr) << "external access None is left out";
+    EXPECT_EQ(Find(result, L"Program:Filling.Step")->dataType, kInt);
+    EXPECT_EQ(Find(result, L"Program:Filling.StepAlias")->dataType, kInt) << "alias typed by its target";
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, FixtureTest,
+                         ::testing::Values(FixtureCase{"multilanguage.L5X", ExportFormat::l5x},
+                                           FixtureCase{"small.L5K", ExportFormat::l5k},
+                                           FixtureCase{"small.csv", ExportFormat::csv}));
+
+TEST(StructureExpansion, L5xAndL5kExpandMembersAlike) {
+    const auto l5x = Read(Fixture("multilanguage.L5X"), ExportFormat::l5x, "en-US");
+    const auto l5k = Read(Fixture("small.L5K"), ExportFormat::l5k);
+    ASSERT_TRUE(l5x.ok && l5k.ok) << l5x.error << l5k.error;
+    for (const auto* result : {&l5x, &l5k}) {
+        std::vector<std::wstring> names;
+        for (const auto& label : result->labels) {
+            if (label.name.starts_with(L"Inlet")) names.push_back(label.name);
+        }
+        // Hidden hosts and members without external access are not delivered; STRING is not expanded.
+        EXPECT_THAT(
+            names, ElementsAre(L"Inlet", L"Inlet.Position", L"Inlet.Open", L"Inlet.Delay", L"Inlet.Delay.PRE",
+                               L"Inlet.Delay.ACC", L"Inlet.Delay.EN", L"Inlet.Delay.TT", L"Inlet.Delay.DN",
+                               L"Inlet.History", L"Inlet.Label", L"InletOpen"));
+        EXPECT_EQ(*Find(*result, L"Inlet"), (Label{L"Inlet", kStructure, {}, L""}));
+        EXPECT_EQ(*Find(*result, L"Inlet.Open"), (Label{L"Inlet.Open", kBool, {}, L"Inlet open"}));
+        EXPECT_EQ(*Find(*result, L"Inlet.Position"), (Label{L"Inlet.Position", kReal, {}, L"Valve position"}))
+            << "a member's own description when the tag has no comment for it";
+        EXPECT_EQ(*Find(*result, L"Inlet.Delay.PRE"),
+                  (Label{L"Inlet.Delay.PRE", kDint, {}, L"Opening delay"}));
+        EXPECT_EQ(*Find(*result, L"Inlet.History"), (Label{L"Inlet.History", kInt, {8}, L""}));
+        EXPECT_EQ(Find(*result, L"Inlet.Label")->dataType, kString);
+        EXPECT_EQ(Find(*result, L"InletOpen")->dataType, kBool) << "alias of a BIT member";
+        EXPECT_EQ(Find(*result, L"Program:Filling.Batch.UN")->dataType, kBool);
+    }
+    EXPECT_EQ(*Find(l5x, L"Valves"), (Label{L"Valves", kStructure, {3}, L""})) << "array of structures alone";
+    EXPECT_EQ(Find(l5x, L"Valves.Position"), nullptr);
+    EXPECT_EQ(Find(l5x, L"Title")->dataType, kString) << "string family user type";
+    EXPECT_EQ(Find(l5x, L"Title.LEN"), nullptr);
+    EXPECT_EQ(Find(l5x, L"GridRow")->dataType, kDint) << "alias of an element";
+    EXPECT_TRUE(Find(l5x, L"GridRow")->dimensions.empty());
+    EXPECT_EQ(Find(l5x, L"SpeedBit")->dataType, kBool) << "alias of a bit";
+    EXPECT_EQ(Find(l5x, L"Counts")->dataType, kLint);
+}
+
+TEST(L5x, LocalizedDescriptionsFollowTheLanguage) {
+    const std::string bytes = Fixture("multilanguage.L5X");
+    struct Case {
+        std::string language;
+        std::wstring speed;
+        std::wstring open;
+    };
+    for (const auto& c : {Case{"en-US", L"Line speed\nin m/min", L"Inlet open"},
+                          Case{"de-DE", L"Bandgeschwindigkeit\nin m/min", L"Einlass offen"},
+                          Case{"de", L"Bandgeschwindigkeit\nin m/min", L"Einlass offen"},
+                          Case{"", L"Bandgeschwindigkeit\nin m/min", L"Einlass offen"},  // the file's current
+                          Case{"ko-KR", L"Bandgeschwindigkeit\nin m/min", L"Einlass offen"}}) {
+        const auto result = Read(bytes, ExportFormat::l5x, c.language);
+        ASSERT_TRUE(result.ok) << result.error;
+        EXPECT_EQ(Find(result, L"Speed")->comment, c.speed) << c.language;
+        EXPECT_EQ(Find(result, L"Inlet.Open")->comment, c.open) << c.language;
+    }
+}
+
+std::string L5xController(const std::string& tags, const std::string& extra = {}) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<RSLogix5000Content TargetType=\"Controller\">\r\n"
+           "<Controller Use=\"Target\" Name=\"C\">" +
+           extra + "<Tags>" + tags + "</Tags></Controller></RSLogix5000Content>";
+}
+
+TEST(L5x, DescriptionTextIsTheCdataAlone) {
+    const auto result =
+        Read(L5xController("<Tag Name=\"A\"\r\n TagType=\"Base\" DataType=\"DINT\">\r\n<Description>\r\n"
+                           "<![CDATA[ two\r\nlines ]]>\r\n</Description>\r\n<Data>00 00</Data></Tag>"
+                           "<Tag Name=\"B\" DataType=\"BOOL\"><Description>plain &amp; text "
+                           "</Description></Tag>"),
+             ExportFormat::l5x);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_THAT(result.labels, ElementsAre(Label{L"A", kDint, {}, L" two\nlines "},
+                                           Label{L"B", kBool, {}, L"plain & text"}));
+}
+
+TEST(L5x, ComponentExportsDeliverOnlyTheTargetsTags) {
+    const std::string program =
+        "<RSLogix5000Content TargetType=\"Program\"><Controller Use=\"Context\" Name=\"C\">"
+        "<Tags Use=\"Context\"><Tag Name=\"Ctx\" DataType=\"DINT\"/></Tags>"
+        "<Programs Use=\"Context\"><Program Use=\"Target\" Name=\"P\"><Tags><Tag Name=\"Own\" "
+        "DataType=\"INT\"/>"
+        "</Tags></Program><Program Use=\"Context\" Name=\"Q\"><Tags><Tag Name=\"Other\" "
+        "DataType=\"INT\"/></Tags>"
+        "</Program></Programs></Controller></RSLogix5000Content>";
+    const auto result = Read(program, ExportFormat::l5x);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_THAT(result.labels, ElementsAre(Label{L"Program:P.Own", kInt, {}, L""}));
+
+    const std::string dataTypes =
+        "<RSLogix5000Content TargetType=\"DataType\"><Controller Use=\"Context\" Name=\"C\"><DataTypes>"
+        "<DataType Use=\"Target\" Name=\"S\" "
+        "Family=\"StringFamily\"/></DataTypes></Controller></RSLogix5000Content>";
+    const auto empty = Read(dataTypes, ExportFormat::l5x);
+    EXPECT_TRUE(empty.ok) << "an export without tags is a valid export";
+    EXPECT_TRUE(empty.labels.empty());
+}
+
+TEST(L5x, AliasTypes) {
+    const auto result =
+        Read(L5xController(
+                 "<Tag Name=\"T\" DataType=\"TIMER\"/><Tag Name=\"Arr\" DataType=\"SINT\" Dimensions=\"4\"/>"
+                 "<Tag Name=\"a1\" TagType=\"Alias\" AliasFor=\"T.ACC\"/>"
+                 "<Tag Name=\"a2\" TagType=\"Alias\" AliasFor=\"t.dn\"/>"
+                 "<Tag Name=\"a3\" TagType=\"Alias\" AliasFor=\"Arr\"/>"
+                 "<Tag Name=\"a4\" TagType=\"Alias\" AliasFor=\"a3[2]\"/>"
+                 "<Tag Name=\"a5\" TagType=\"Alias\" AliasFor=\"Local:1:I.Data\"/>"
+                 "<Tag Name=\"a6\" TagType=\"Alias\" AliasFor=\"Local:1:I.Data.7\"/>"
+                 "<Tag Name=\"a7\" TagType=\"Alias\" AliasFor=\"a8\"/><Tag Name=\"a8\" TagType=\"Alias\" "
+                 "AliasFor=\"a7\"/>"),
+             ExportFormat::l5x);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(Find(result, L"a1")->dataType, kDint);
+    EXPECT_EQ(Find(result, L"a2")->dataType, kBool) << "names are not case-sensitive";
+    EXPECT_EQ(*Find(result, L"a3"), (Label{L"a3", kSint, {4}, L""}));
+    EXPECT_EQ(*Find(result, L"a4"), (Label{L"a4", kSint, {}, L""}));
+    EXPECT_EQ(Find(result, L"a5")->dataType, kUnknown) << "module tags are not in the file";
+    EXPECT_EQ(Find(result, L"a6")->dataType, kBool);
+    EXPECT_EQ(Find(result, L"a7")->dataType, kUnknown) << "a cycle of aliases ends";
+    EXPECT_EQ(Find(result, L"a1.PRE"), nullptr) << "an alias of a member is not a structure";
+}
+
+struct BadInput {
+    const char* what;
+    ExportFormat format;
+    std::string bytes;
+    const char* reason;
+};
+
+void PrintTo(const BadInput& input, std::ostream* out) {
+    *out << input.what;
+}
+
+class BadInputTest : public ::testing::TestWithParam<BadInput> {};
+
+TEST_P(BadInputTest, FailsWithOneLineAndNoLabels) {
+    const auto result = Read(GetParam().bytes, GetParam().format);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.labels.empty());
+    EXPECT_THAT(result.error, HasSubstr(GetParam().reason));
+    EXPECT_EQ(result.error.find('\n'), std::string::npos);
+}
+
+std::string EntityBomb() {
+    std::string bomb = "<?xml version=\"1.0\"?>\n<!DOCTYPE lolz [\n<!ENTITY lol0 \"lol\">\n";
+    for (int i = 1; i < 10; ++i) {
+        bomb += "<!ENTITY lol" + std::to_string(i) + " \"";
+        for (int j = 0; j < 10; ++j) bomb += "&lol" + std::to_string(i - 1) + ";";
+        bomb += "\">\n";
+    }
+    return bomb +
+           "]>\n<RSLogix5000Content><Controller><Tags><Tag Name=\"&lol9;\" DataType=\"DINT\"/></Tags>"
+           "</Controller></RSLogix5000Content>";
+}
+
+constexpr char kGarbageBytes[] = "\x00\xff\xfe\x01\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR";
+const std::string kGarbage(kGarbageBytes, sizeof kGarbageBytes - 1);
+
+INSTANTIATE_TEST_SUITE_P(
+    Readers, BadInputTest,
+    ::testing::Values(
+        BadInput{"empty", ExportFormat::csv, "", "empty"},
+        BadInput{"bom only", ExportFormat::l5x, "\xEF\xBB\xBF", "empty"},
+        BadInput{"truncated xml", ExportFormat::l5x,
+                 L5xController("<Tag Name=\"A\" DataType=\"DINT\"/>").substr(0, 90), "not well-formed XML"},
+        BadInput{"entity bomb", ExportFormat::l5x, EntityBomb(), "document type declaration"},
+        BadInput{"other xml", ExportFormat::l5x, "<html><body/></html>", "RSLogix5000Content"},
+        BadInput{"binary as l5x", ExportFormat::l5x, kGarbage, "XML"},
+        BadInput{"binary as l5k", ExportFormat::l5k, kGarbage, "line 1"},
+        BadInput{"binary as csv", ExportFormat::csv, kGarbage, "not a Logix tag export"},
+        BadInput{"unbalanced l5k", ExportFormat::l5k,
+                 "IE_VER := 2.11;\nCONTROLLER C (Major := 20)\n\tTAG\n\t\tA : DINT := 0;\n\tEND_TAG\n",
+                 "ends inside"},
+        BadInput{"l5k statement without end", ExportFormat::l5k,
+                 "CONTROLLER C\nTAG\nA : DINT := [0,0\nEND_TAG\n", "line 3"},
+        BadInput{"l5k wrong end", ExportFormat::l5k, "CONTROLLER C\nTAG\nEND_DATATYPE\nEND_CONTROLLER\n",
+                 "line 3"},
+        BadInput{"l5k skipped block without end", ExportFormat::l5k,
+                 "CONTROLLER C\nMODULE M\nEND_CONTROLLER\n", "MODULE block without END_MODULE"},
+        BadInput{"l5k unclosed string", ExportFormat::l5k,
+                 "CONTROLLER C\nTAG\nA : DINT (Description := \"x) := 0;\n", "string is not closed"},
+        BadInput{"l5k without controller", ExportFormat::l5k, "IE_VER := 2.11;\n", "no CONTROLLER"},
+        BadInput{"csv broken quote", ExportFormat::csv,
+                 "0.3\nTYPE,SCOPE,NAME,DESCRIPTION,DATATYPE,SPECIFIER,ATTRIBUTES\nTAG,,A,\"open,\"DINT\","
+                 "\"\",\"()\"\n",
+                 "line 3"},
+        BadInput{"csv unclosed quote", ExportFormat::csv,
+                 "0.3\nTYPE,SCOPE,NAME,DESCRIPTION,DATATYPE,SPECIFIER,ATTRIBUTES\nTAG,,A,\"open,DINT\n",
+                 "not closed"},
+        BadInput{"csv of something else", ExportFormat::csv, "name,value\nA,1\n", "not a Logix tag export"},
+        BadInput{"csv bad dimensions", ExportFormat::csv,
+                 "TYPE,SCOPE,NAME,DESCRIPTION,DATATYPE,SPECIFIER,ATTRIBUTES\nTAG,,A,\"\",\"DINT[0]\",\"\",\"("
+                 ")\"\n",
+                 "data type"}),
+    [](const ::testing::TestParamInfo<BadInput>& test) {
+        std::string name = test.param.what;
+        for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    });
+
+TEST(Csv, EscapesEncodingsAndRowKinds) {
+    const std::string header = "TYPE,SCOPE,NAME,DESCRIPTION,DATATYPE,SPECIFIER,ATTRIBUTES\r\n";
+    // Windows-1252: 0xB0 is the degree sign and 0x80 the euro sign when the bytes are not UTF-8.
+    const auto cp1252 = Read(header +
+                                 "TAG,,T,\"77\xB0 \x80$$\",\"REAL\",\"\",\"(EngineeringUnit := \"\"\xB0"
+                                 "F\"\")\"\r\n",
+                             ExportFormat::csv);
+    ASSERT_TRUE(cp1252.ok) << cp1252.error;
+    EXPECT_EQ(cp1252.labels.at(0).comment, L"77\u00B0 \u20AC$");
+    const auto utf8 =
+        Read(header + "TAG,,T,\"77\xC2\xB0 $T$'x$'$0041\",\"REAL\",\"\",\"()\"\n", ExportFormat::csv);
+    ASSERT_TRUE(utf8.ok) << utf8.error;
+    EXPECT_EQ(utf8.labels.at(0).comment, L"77\u00B0 \t'x'A");
+}
+
+TEST(Csv, CommentRowsGiveMemberComments) {
+    const auto result = Read(
+        "TYPE,SCOPE,NAME,DESCRIPTION,DATATYPE,SPECIFIER,ATTRIBUTES\n"
+        "TAG,P,C1,\"\",\"COUNTER\",\"\",\"()\"\n"
+        "TAG,,C1,\"\",\"COUNTER\",\"\",\"()\"\n"
+        "TYPE,SCOPE,ROUTINE,COMMENT,OWNING_ELEMENT,LOCATION\n"
+        "COMMENT,P,C1,\"program preset\",,\"C1.PRE\"\n"
+        "COMMENT,,C1,\"up\",,\"c1.cu\"\n"
+        "COMMENT,,C1,\"bit of preset\",,\"C1.PRE.3\"\n",
+        ExportFormat::csv);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(Find(result, L"Program:P.C1.PRE")->comment, L"program preset");
+    EXPECT_EQ(Find(result, L"C1.PRE")->comment, L"");
+    EXPECT_EQ(Find(result, L"C1.CU")->comment, L"up");
+}
+
+TEST(L5k, StatementsSpanLinesAndKeepTheirStrings) {
+    const auto result = Read(
+        "(* header *)\r\nIE_VER := 2.11;\r\nCONTROLLER C (Major := 20,\r\n              Note := "
+        "\"END_CONTROLLER; )\")\r\n"
+        "\tTAG\r\n\t\tS : STRING (Description := \"a (b) [c];$Nd\") := [1,'$27;'];\r\n"
+        "\t\tW : DINT[2,3] (Description := \"x\"\r\n\t\t, RADIX := Hex) := [0,0,0\r\n\t\t,0,0,0];\r\n"
+        "\t\tA OF W[1,2] (Description := \"alias\");\r\n"
+        "\t\tB OF W[0,0].31;\r\n"
+        "\tEND_TAG\r\nEND_CONTROLLER\r\n",
+        ExportFormat::l5k);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_THAT(result.labels,
+                ElementsAre(Label{L"S", kString, {}, L"a (b) [c];\nd"}, Label{L"W", kDint, {2, 3}, L"x"},
+                            Label{L"A", kDint, {}, L"alias"}, Label{L"B", kBool, {}, L""}));
+}
+
+TEST(DetectFormat, ByExtensionThenContent) {
+    EXPECT_EQ(DetectFormat(L"/x/Tags.CSV", "<x/>"), ExportFormat::csv);
+    EXPECT_EQ(DetectFormat(L"a.l5x", ""), ExportFormat::l5x);
+    EXPECT_EQ(DetectFormat(L"a.L5k", ""), ExportFormat::l5k);
+    EXPECT_EQ(DetectFormat(L"export", "\xEF\xBB\xBF  <?xml"), ExportFormat::l5x);
+    EXPECT_EQ(DetectFormat(L"export", "(*****"), ExportFormat::l5k);
+    EXPECT_EQ(DetectFormat(L"export.txt", "remark,x"), ExportFormat::csv);
+}
+
+}  // namespace
+}  // namespace labelservice
