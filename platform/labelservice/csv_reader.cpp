@@ -145,6 +145,8 @@ public:
             error = "line " + std::to_string(line) + ": a " + kind + " row with too few fields";
             return false;
         }
+        // Parameters and local tags of Add-On Instructions ("Name:AOI" scopes) are not tags.
+        if (UpperAscii(fields[kScope]).ends_with(":AOI")) return true;
         const std::string scope = StripProgramPrefix(Name(fields[kScope]));
         const std::string name = Name(fields[kName]);
         if (kind == "COMMENT") {
