@@ -36,8 +36,9 @@ public:
                                             int reserved);
     // Records the source with its current last-write time.
     virtual void RegisterSource(int channel, const wchar_t* segment, const wchar_t* sourcePath, int reserved);
-    // Reads the source and delivers its tags; nonzero on success. On failure the container may hold
-    // part of the tags and LastError() says why.
+    // Reads the whole source, then delivers its tags; nonzero on success and records the file time
+    // read before the file was read. On failure nothing is delivered, the record is unchanged and
+    // LastError() says why.
     virtual int LoadLabels(CVIROdozovAzazaContainer* container, int channel, const wchar_t* segment,
                            const wchar_t* sourcePath, int reserved);
 

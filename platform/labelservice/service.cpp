@@ -1,3 +1,8 @@
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -7,6 +12,9 @@
 #include "platform/vxcore/vxcore.h"
 
 namespace {
+
+// Larger than any tag export a controller can hold; a bigger file is not read into memory.
+constexpr long long kMaxSourceBytes = 1LL << 30;
 
 std::wstring OrEmpty(const wchar_t* text) {
     return text != nullptr ? std::wstring(text) : std::wstring();
@@ -53,6 +61,20 @@ int CVIROdozovAzaza::LoadLabels(CVIROdozovAzazaContainer* container, int channel
     }
     if (fileapi::IsDirectory(path)) {
         lastError_ = native + ": is a folder, not a tag export file";
+        return 0;
+    }
+    // Pipes and devices would block or never end; only regular files are read.
+    struct stat info {};
+    if (::stat(native.c_str(), &info) != 0) {
+        lastError_ = native + ": cannot open the file: " + std::strerror(errno);
+        return 0;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        lastError_ = native + ": is not a regular file";
+        return 0;
+    }
+    if (info.st_size > kMaxSourceBytes) {
+        lastError_ = native + ": too large for a tag export (" + std::to_string(info.st_size) + " bytes)";
         return 0;
     }
     // The time is taken before reading, so a write during the read shows as a change later.

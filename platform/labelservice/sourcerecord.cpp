@@ -1,6 +1,8 @@
 // The service's record of loaded sources, kept in a small UTF-8 text file: one line per source,
 // "time<TAB>channel<TAB>segment<TAB>path", with backslash, tab and line feed escaped.
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -62,6 +64,11 @@ bool Unescape(const std::string& field, std::wstring& out) {
     return true;
 }
 
+bool IsNumber(const std::string& field, bool mayBeNegative) {
+    const std::size_t start = mayBeNegative && field.starts_with('-') ? 1 : 0;
+    return field.size() > start && field.find_first_not_of("0123456789", start) == std::string::npos;
+}
+
 std::vector<std::string> SplitTabs(const std::string& line) {
     std::vector<std::string> fields;
     std::size_t start = 0;
@@ -90,7 +97,9 @@ bool CVIROdozovAzaza::SaveSourceRecord(const std::wstring& file, std::string& er
         error = target + ": cannot write: " + std::strerror(errno);
         return false;
     }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0;
+    // Flushed to the disk before it replaces the old record, so a crash leaves one or the other whole.
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() &&
+                         std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
     const bool closed = std::fclose(f) == 0;
     if (!written || !closed || std::rename(temp.c_str(), target.c_str()) != 0) {
         error = target + ": cannot write: " + std::strerror(errno);
@@ -109,16 +118,24 @@ bool CVIROdozovAzaza::LoadSourceRecord(const std::wstring& file, std::string& er
     }
     decltype(record_) loaded;
     std::string line;
-    int lineNumber = 0;
+    // The header comes first: an empty or foreign file is not an empty record.
+    if (!std::getline(in, line) ||
+        (line.ends_with('\r') ? line.substr(0, line.size() - 1) : line) != kHeader) {
+        error = native + ": not a label service source record";
+        return false;
+    }
+    int lineNumber = 1;
     while (std::getline(in, line)) {
         ++lineNumber;
+        if (line.ends_with('\r')) line.pop_back();
         if (line.empty() || line[0] == '#') continue;
         const auto fields = SplitTabs(line);
         std::wstring segment;
         std::wstring path;
         std::uint64_t time = 0;
         int channel = 0;
-        bool ok = fields.size() == 4 && Unescape(fields[2], segment) && Unescape(fields[3], path);
+        bool ok = fields.size() == 4 && IsNumber(fields[0], false) && IsNumber(fields[1], true) &&
+                  Unescape(fields[2], segment) && Unescape(fields[3], path);
         if (ok) {
             try {
                 std::size_t used = 0;
