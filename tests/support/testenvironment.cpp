@@ -1,0 +1,20 @@
+// Compiled into every test program: the environment the tests expect, unless the caller set it.
+// (Qt runs headless; tests find the programs, the sources and the real-world exports.)
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+namespace {
+
+const bool kEnvironmentReady = [] {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    ::mkdir(DEVODI2_TEST_RUNTIME_DIR, 0700);
+    setenv("XDG_RUNTIME_DIR", DEVODI2_TEST_RUNTIME_DIR, 0);
+    setenv("DEVODI2_BIN_DIR", DEVODI2_TEST_BIN_DIR, 0);
+    setenv("DEVODI2_SOURCE_DIR", DEVODI2_TEST_SOURCE_DIR, 0);
+    setenv("DEVODI2_REALWORLD_DIR", DEVODI2_TEST_REALWORLD_DIR, 0);
+    return true;
+}();
+
+}  // namespace
