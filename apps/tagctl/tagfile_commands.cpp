@@ -1,7 +1,155 @@
+// tagctl pack and dump: tag data files from and to the table's JSON form.
+
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
 #include "apps/tagctl/commands.h"
+#include "apps/tagctl/tablejson.h"
+#include "registry/taglistinfotable.h"
+#include "tagfile/tagdatafile.h"
 
 namespace tagctl {
+namespace {
 
-std::span<const Command> TagFileCommands() { return {}; }
+// 100 ns ticks from 1601-01-01 to 1970-01-01.
+constexpr std::uint64_t kUnixEpochInFileTime = 116444736000000000ULL;
+
+bool ReadWholeFile(const std::string& path, std::string& content) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    content = s.str();
+    return !in.bad();
+}
+
+int RunPack(const Args& args) {
+    if (args.size() != 2) return Fail("usage: tagctl pack IN.json OUT");
+    const std::string& in = args[0];
+    const std::string& out = args[1];
+    std::string text;
+    if (!ReadWholeFile(in, text)) return Fail("cannot read " + in);
+    Json json;
+    try {
+        json = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        return Fail(in + ": malformed JSON: " + e.what());
+    }
+    devodi2::TagListInfoTable& table = devodi2::GetTagListInfoTable();
+    try {
+        table = TableFromJson(json);
+    } catch (const std::exception& e) {
+        return Fail(in + ": " + e.what());
+    }
+    if (table.Empty()) return Fail(in + ": no tag list to write; " + out + " was not written");
+    const devodi2::TagDataWriteResult result = devodi2::WriteTagDataFile(Wide(out), table);
+    if (result.status != devodi2::write_ok) return Fail("cannot write " + out + ": " + result.Description());
+    return 0;
+}
+
+std::string DimensionsText(const std::vector<std::int32_t>& dims) {
+    std::string out;
+    for (std::size_t i = 0; i < dims.size(); ++i) out += (i == 0 ? "[" : ",") + std::to_string(dims[i]);
+    return dims.empty() ? out : out + "]";
+}
+
+std::string TypeText(std::int32_t code) {
+    const std::string word = Utf8(devodi2::TypeWord(code));
+    return word.empty() ? "#" + std::to_string(code) : word;
+}
+
+// Columns are counted in characters, not in UTF-8 bytes.
+std::size_t Characters(const std::string& utf8) {
+    std::size_t count = 0;
+    for (const char c : utf8) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    return count;
+}
+
+std::string Padded(const std::string& utf8, std::size_t width) {
+    const std::size_t have = Characters(utf8);
+    return have >= width ? utf8 : utf8 + std::string(width - have, ' ');
+}
+
+std::string OneLine(std::string text) {
+    for (char& c : text) {
+        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+    }
+    return text;
+}
+
+// A FILETIME as UTC date and time, or "never" for 0.
+std::string TimeText(std::uint64_t fileTime) {
+    if (fileTime == 0) return "never";
+    if (fileTime < kUnixEpochInFileTime) return "before 1970 (" + std::to_string(fileTime) + ")";
+    const auto seconds = static_cast<std::time_t>((fileTime - kUnixEpochInFileTime) / 10000000ULL);
+    std::tm utc{};
+    char buffer[32];
+    if (gmtime_r(&seconds, &utc) == nullptr ||
+        std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S UTC", &utc) == 0) {
+        return std::to_string(fileTime);
+    }
+    return buffer;
+}
+
+void PrintSummary(const std::string& path, const devodi2::TagListInfoTable& table) {
+    std::size_t tags = 0;
+    for (const auto& list : table.Lists()) tags += list.tags.size();
+    std::printf("%s: %zu tag lists, %zu tags\n", path.c_str(), table.Count(), tags);
+    for (std::size_t i = 0; i < table.Count(); ++i) {
+        const devodi2::TagListInfo& list = table.Lists()[i];
+        std::printf("\nlist %zu: %s\n", i, list.name.empty() ? "(no name)" : Utf8(list.name).c_str());
+        std::printf("  channel %d, segment %s\n", list.channel,
+                    list.segment.empty() ? "(none)" : Utf8(list.segment).c_str());
+        std::printf("  source  %s\n", Utf8(list.sourcePath).c_str());
+        std::printf("  loaded  %s\n", TimeText(list.sourceTime).c_str());
+        if (list.tags.empty()) {
+            std::printf("  no tags\n");
+            continue;
+        }
+        std::size_t nameWidth = 4;
+        for (const auto& tag : list.tags) nameWidth = std::max(nameWidth, Characters(Utf8(tag.name)));
+        std::printf("  %s  %-8s  %-12s  %s\n", Padded("NAME", nameWidth).c_str(), "TYPE", "DIMENSIONS",
+                    "COMMENT");
+        for (const auto& tag : list.tags) {
+            std::printf("  %s  %-8s  %-12s  %s\n", Padded(Utf8(tag.name), nameWidth).c_str(),
+                        TypeText(tag.dataType).c_str(), DimensionsText(tag.dimensions).c_str(),
+                        OneLine(Utf8(tag.comment)).c_str());
+        }
+        std::printf("  %zu tags\n", list.tags.size());
+    }
+}
+
+int RunDump(const Args& given) {
+    Args args = given;
+    const bool json = TakeFlag(args, "--json");
+    if (args.size() != 1) return Fail("usage: tagctl dump [--json] IN");
+    const std::string& in = args[0];
+    devodi2::TagListInfoTable& table = devodi2::GetTagListInfoTable();
+    const devodi2::TagDataReadResult result = devodi2::ReadTagDataFile(Wide(in), table);
+    if (!result.IsTagDataFile()) return Fail(in + ": " + result.Description());
+    if (json) {
+        std::cout << DumpJson(TableToJson(table)) << '\n';
+    } else {
+        PrintSummary(in, table);
+    }
+    std::cout.flush();
+    // A damaged file shows what could be read, and still fails so that scripts notice.
+    if (result.status == devodi2::read_damaged) return Fail(in + ": " + result.Description());
+    return 0;
+}
+
+const Command kCommands[] = {
+    {"pack", "IN.json OUT  write the table described by IN.json as the tag data file OUT", RunPack},
+    {"dump", "[--json] IN  show the table stored in the tag data file IN", RunDump},
+};
+
+}  // namespace
+
+std::span<const Command> TagFileCommands() {
+    return kCommands;
+}
 
 }  // namespace tagctl

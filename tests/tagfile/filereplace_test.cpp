@@ -1,0 +1,190 @@
+// Replacing a file must never cost the previous one: every failing step is provoked through the
+// system-call seam, and the real failures (missing folder, a folder in the way) through the file system.
+
+#include "tagfile/filereplace.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include "tagfile/tagdatatestdata.h"
+
+#include "support/testsupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using devodi2::FileReplaceOps;
+using devodi2::FileReplaceStep;
+using devodi2::ReplaceFile;
+using testing::ElementsAre;
+using testing::UnorderedElementsAre;
+using testsupport::ReadFile;
+using testsupport::TempDir;
+
+std::vector<std::string> Names(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    return names;
+}
+
+std::span<const std::uint8_t> AsBytes(const std::string& text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// State for the failing calls below; reset by each test.
+std::size_t g_writeBudget = 0;  // bytes the disk still takes
+int g_interruptions = 0;
+
+ssize_t WriteUntilFull(int fd, const void* data, std::size_t size) {
+    if (g_writeBudget == 0) {
+        errno = ENOSPC;
+        return -1;
+    }
+    const std::size_t n = std::min(size, g_writeBudget);
+    g_writeBudget -= n;
+    return ::write(fd, data, n);
+}
+ssize_t WriteNothing(int, const void*, std::size_t) {
+    return 0;
+}
+ssize_t WriteInterrupted(int fd, const void* data, std::size_t size) {
+    if (g_interruptions > 0) {
+        --g_interruptions;
+        errno = EINTR;
+        return -1;
+    }
+    return ::write(fd, data, std::min<std::size_t>(size, 3));  // short writes are normal, not failures
+}
+int FsyncFails(int) {
+    errno = EIO;
+    return -1;
+}
+int CloseFails(int fd) {
+    ::close(fd);
+    errno = EIO;
+    return -1;
+}
+int RenameFails(const char*, const char*) {
+    errno = EXDEV;
+    return -1;
+}
+
+FileReplaceOps With(ssize_t (*write)(int, const void*, std::size_t)) {
+    FileReplaceOps ops = FileReplaceOps::System();
+    ops.write = write;
+    return ops;
+}
+
+struct FailureCase {
+    const char* label;
+    FileReplaceOps ops;
+    std::size_t writeBudget;
+    FileReplaceStep step;
+    int error;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class ReplaceFailureTest : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(ReplaceFailureTest, KeepsThePreviousFileAndRemovesTheTemporaryOne) {
+    TempDir dir;
+    const fs::path target = dir.Write("tags.dat", "previous contents");
+    g_writeBudget = GetParam().writeBudget;
+    const std::string replacement(100000, 'x');
+    const auto result = ReplaceFile(target.wstring(), AsBytes(replacement), GetParam().ops);
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.step, GetParam().step);
+    EXPECT_EQ(result.error, GetParam().error) << result.Description();
+    EXPECT_EQ(ReadFile(target), "previous contents");
+    EXPECT_THAT(Names(dir.Path()), ElementsAre("tags.dat"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, ReplaceFailureTest,
+                         testing::Values(FailureCase{"disk_full_at_once", With(WriteUntilFull), 0,
+                                                     devodi2::replace_write, ENOSPC},
+                                         FailureCase{"disk_full_half_way", With(WriteUntilFull), 4096,
+                                                     devodi2::replace_write, ENOSPC},
+                                         FailureCase{"write_makes_no_progress", With(WriteNothing), 0,
+                                                     devodi2::replace_write, ENOSPC},
+                                         FailureCase{"flush_fails",
+                                                     [] {
+                                                         auto o = FileReplaceOps::System();
+                                                         o.fsync = FsyncFails;
+                                                         return o;
+                                                     }(),
+                                                     0, devodi2::replace_flush, EIO},
+                                         FailureCase{"close_fails",
+                                                     [] {
+                                                         auto o = FileReplaceOps::System();
+                                                         o.close = CloseFails;
+                                                         return o;
+                                                     }(),
+                                                     0, devodi2::replace_close, EIO},
+                                         FailureCase{"rename_fails",
+                                                     [] {
+                                                         auto o = FileReplaceOps::System();
+                                                         o.rename = RenameFails;
+                                                         return o;
+                                                     }(),
+                                                     0, devodi2::replace_rename, EXDEV}),
+                         tagfiletest::CaseLabel());
+
+TEST(ReplaceFile, InterruptedAndShortWritesStillWriteEveryByte) {
+    TempDir dir;
+    const fs::path target = dir.Path() / "tags.dat";
+    g_interruptions = 3;
+    const std::string content = "0123456789abcdef";
+    const auto result = ReplaceFile(target.wstring(), AsBytes(content), With(WriteInterrupted));
+    EXPECT_TRUE(result) << result.Description();
+    EXPECT_EQ(ReadFile(target), content);
+    EXPECT_THAT(Names(dir.Path()), ElementsAre("tags.dat"));
+}
+
+TEST(ReplaceFile, ReplacesAnExistingFileAndKeepsItsPermissions) {
+    TempDir dir;
+    const fs::path target = dir.Write("tags.dat", "old");
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+    ASSERT_TRUE(ReplaceFile(target.wstring(), AsBytes("new")));
+    EXPECT_EQ(ReadFile(target), "new");
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST(ReplaceFile, WritesThroughASymbolicLink) {
+    TempDir dir;
+    const fs::path real = dir.Write("real.dat", "old");
+    const fs::path link = dir.Path() / "link.dat";
+    fs::create_symlink(real, link);
+    ASSERT_TRUE(ReplaceFile(link.wstring(), AsBytes("new")));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadFile(real), "new");
+}
+
+TEST(ReplaceFile, FolderThatDoesNotExistCreatesNothing) {
+    TempDir dir;
+    const auto result = ReplaceFile((dir.Path() / "missing" / "tags.dat").wstring(), AsBytes("x"));
+    EXPECT_EQ(result.step, devodi2::replace_create);
+    EXPECT_EQ(result.error, ENOENT);
+    EXPECT_EQ(result.Description(), "cannot create a temporary file next to it: No such file or directory");
+    EXPECT_TRUE(Names(dir.Path()).empty());
+}
+
+TEST(ReplaceFile, AFolderInTheWayIsLeftAloneAndNoTemporaryFileRemains) {
+    TempDir dir;
+    dir.Write("tags.dat/inside.txt", "keep me");
+    const auto result = ReplaceFile((dir.Path() / "tags.dat").wstring(), AsBytes("x"));
+    EXPECT_EQ(result.step, devodi2::replace_rename);
+    EXPECT_EQ(ReadFile(dir.Path() / "tags.dat" / "inside.txt"), "keep me");
+    EXPECT_THAT(Names(dir.Path()), UnorderedElementsAre("tags.dat"));
+}
+
+}  // namespace

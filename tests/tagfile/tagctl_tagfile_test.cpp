@@ -1,0 +1,161 @@
+// tagctl pack and dump through the real program.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <nlohmann/json.hpp>
+
+#include "support/testsupport.h"
+#include "tagfile/tagdatatestdata.h"
+
+namespace {
+
+// ctest hands the test only the first variable of devodi2_add_test's environment; tagctl lies next
+// to this program in any case.
+const bool kBinDirKnown = [] { return ::setenv("DEVODI2_BIN_DIR", DEVODI2_TAGFILE_BIN_DIR, 0) == 0; }();
+
+using nlohmann::json;
+using testing::HasSubstr;
+using testing::StartsWith;
+using testsupport::ReadFile;
+using testsupport::RunProgram;
+using testsupport::TempDir;
+
+const char* const kTableJson = R"({
+  "lists": [
+    {"name": "Line 1", "sourcePath": "/plc/line1.L5X", "channel": 1, "segment": "2-5",
+     "sourceTime": 131415926535897932,
+     "tags": [
+       {"name": "Motor", "dataType": 151, "dimensions": [10, 2], "comment": "main drive\nsecond line"},
+       {"name": "Größe_😀", "dataType": 34, "dimensions": [], "comment": ""}
+     ]},
+    {"name": "Empty", "sourcePath": "/plc/empty.csv", "channel": 4, "segment": "", "sourceTime": 0, "tags": []}
+  ]
+})";
+
+TEST(TagctlTagFile, PackThenDumpJsonRoundTrips) {
+    TempDir dir;
+    const auto in = dir.Write("table.json", kTableJson);
+    const auto out = dir.Path() / "tags.dat";
+    const auto pack = RunProgram("tagctl", {"pack", in.string(), out.string()});
+    ASSERT_EQ(pack.exitCode, 0) << pack.err;
+    EXPECT_EQ(pack.err, "");
+    EXPECT_EQ(ReadFile(out).substr(0, 4), std::string("TM\x03\x00", 4));
+
+    const auto dump = RunProgram("tagctl", {"dump", "--json", out.string()});
+    ASSERT_EQ(dump.exitCode, 0) << dump.err;
+    EXPECT_EQ(json::parse(dump.out), json::parse(kTableJson));
+}
+
+TEST(TagctlTagFile, DumpWithoutJsonIsASummaryForPeople) {
+    TempDir dir;
+    const auto in = dir.Write("table.json", kTableJson);
+    const auto out = dir.Path() / "tags.dat";
+    ASSERT_EQ(RunProgram("tagctl", {"pack", in.string(), out.string()}).exitCode, 0);
+    const auto dump = RunProgram("tagctl", {"dump", out.string()});
+    ASSERT_EQ(dump.exitCode, 0) << dump.err;
+    EXPECT_THAT(dump.out, HasSubstr("2 tag lists, 2 tags"));
+    EXPECT_THAT(dump.out, HasSubstr("Motor"));
+    EXPECT_THAT(dump.out, HasSubstr("DINT"));
+    EXPECT_THAT(dump.out, HasSubstr("[10,2]"));
+    EXPECT_THAT(dump.out, HasSubstr("main drive second line"));
+    EXPECT_THAT(dump.out, HasSubstr("loaded  2017-06-10 18:24:13 UTC"));  // the source time
+    EXPECT_THAT(dump.out, HasSubstr("no tags"));
+}
+
+struct FailureCase {
+    const char* label;
+    std::vector<std::string> args;  // "{dir}" stands for the temporary folder
+    const char* json;               // written as {dir}/in.json when not null
+    const char* existing;           // written as {dir}/in.dat when not null
+    const char* message;            // a part of the one stderr line
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class TagctlFailureTest : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(TagctlFailureTest, PrintsOneClearLineAndExitsNonZero) {
+    TempDir dir;
+    if (GetParam().json != nullptr) dir.Write("in.json", GetParam().json);
+    if (GetParam().existing != nullptr) dir.Write("in.dat", GetParam().existing);
+    std::vector<std::string> args;
+    for (std::string arg : GetParam().args) {
+        const auto at = arg.find("{dir}");
+        if (at != std::string::npos) arg.replace(at, 5, dir.Path().string());
+        args.push_back(arg);
+    }
+    const auto result = RunProgram("tagctl", args);
+    EXPECT_NE(result.exitCode, 0);
+    EXPECT_THAT(result.err, StartsWith("tagctl: "));
+    EXPECT_THAT(result.err, HasSubstr(GetParam().message));
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TagctlFailureTest,
+    testing::Values(
+        FailureCase{"dump_not_a_tag_data_file",
+                    {"dump", "--json", "{dir}/in.dat"},
+                    nullptr,
+                    "a,b\n",
+                    "not a tag data file"},
+        FailureCase{
+            "dump_other_version", {"dump", "{dir}/in.dat"}, nullptr, "TM\x04", "version 4 is not supported"},
+        FailureCase{"dump_missing_file",
+                    {"dump", "--json", "{dir}/none.dat"},
+                    nullptr,
+                    nullptr,
+                    "none.dat: cannot open the file: No such file or directory"},
+        FailureCase{"pack_malformed_json",
+                    {"pack", "{dir}/in.json", "{dir}/out.dat"},
+                    "{\"lists\": [",
+                    nullptr,
+                    "in.json: malformed JSON: "},
+        FailureCase{"pack_wrong_field",
+                    {"pack", "{dir}/in.json", "{dir}/out.dat"},
+                    R"({"lists": [{"name": 5}]})",
+                    nullptr,
+                    "lists[0]: \"name\" must be a string"},
+        FailureCase{"pack_missing_input",
+                    {"pack", "{dir}/none.json", "{dir}/out.dat"},
+                    nullptr,
+                    nullptr,
+                    "cannot read"},
+        FailureCase{"pack_into_missing_folder",
+                    {"pack", "{dir}/in.json", "{dir}/no/out.dat"},
+                    R"({"lists": [{"name": "L"}]})",
+                    nullptr,
+                    "cannot write " /* path */},
+        FailureCase{"pack_empty_table",
+                    {"pack", "{dir}/in.json", "{dir}/out.dat"},
+                    R"({"lists": []})",
+                    nullptr,
+                    "no tag list to write"},
+        FailureCase{"dump_without_file", {"dump", "--json"}, nullptr, nullptr, "usage: tagctl dump"}),
+    tagfiletest::CaseLabel());
+
+TEST(TagctlTagFile, DumpOfADamagedFileShowsWhatWasReadAndFails) {
+    TempDir dir;
+    auto image = tagfiletest::ExampleBytes();
+    image[44] = 0xFF;  // tag count larger than the file holds
+    const auto file = dir.Write("bad.dat", std::string(image.begin(), image.end()));
+    const auto result = RunProgram("tagctl", {"dump", "--json", file.string()});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(json::parse(result.out), json::parse(R"({"lists": []})"));
+    EXPECT_THAT(result.err, HasSubstr("damaged: the tag count 255 of list 0"));
+}
+
+TEST(TagctlTagFile, FailedPackKeepsThePreviousFile) {
+    TempDir dir;
+    const auto in = dir.Write("in.json", "{\"lists\": [{\"name\": \"L\"}]}");
+    dir.Write("out.dat/keep.txt", "keep me");  // a folder where the file should go
+    const auto result = RunProgram("tagctl", {"pack", in.string(), (dir.Path() / "out.dat").string()});
+    EXPECT_NE(result.exitCode, 0);
+    EXPECT_THAT(result.err, HasSubstr("cannot replace the file: Is a directory"));
+    EXPECT_EQ(ReadFile(dir.Path() / "out.dat" / "keep.txt"), "keep me");
+}
+
+}  // namespace

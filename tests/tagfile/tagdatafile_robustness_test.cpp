@@ -1,0 +1,159 @@
+// Damaged files: every truncation of a small file and forged record counts. The reader must give the
+// table the format defines, or the guarded result, and never crash, run away or allocate wildly.
+
+#include <gtest/gtest.h>
+
+#include "tagfile/tagdatafile.h"
+#include "tagfile/tagdatatestdata.h"
+
+namespace {
+
+using namespace tagfiletest;
+using devodi2::TagListInfoTable;
+
+// Two lists (two tags, then one) and seven texts; its layout:
+//   0  header, 20  two list records, 76  three tag records, 148  strings, 216 end marker, 220 end.
+TagListInfoTable SmallTable() {
+    return Table({List(L"Line", 1, L"a.csv", L"2-5", 0x01D2345678ABCDEFull,
+                       {Tag(L"Motor", 151, {10}), Tag(L"Run", 34, {}, L"Line")}),
+                  List(L"Pumps", 2, L"a.csv", L"", 0, {Tag(L"P1", 152, {2, 3})})});
+}
+
+constexpr std::size_t kTagsStart = 76;
+constexpr std::size_t kStringsStart = 148;
+constexpr std::size_t kEndMarker = 216;
+
+// A text that lost its tail to a cut: empty, or a prefix of the original padded with zero units.
+bool IsDegradedFrom(const std::wstring& got, const std::wstring& original) {
+    if (got.empty() || got == original) return true;
+    std::size_t same = 0;
+    while (same < got.size() && same < original.size() && got[same] == original[same]) ++same;
+    for (std::size_t i = same; i < got.size(); ++i) {
+        if (got[i] != L'\0') return false;
+    }
+    return got.size() <= original.size();
+}
+
+TEST(Truncation, EveryPrefixOfASmallFileGivesTheDefinedOrTheGuardedTable) {
+    const TagListInfoTable original = SmallTable();
+    const Bytes full = devodi2::EncodeTagDataImage(original);
+    ASSERT_EQ(full.size(), kEndMarker + 4);
+    for (std::size_t size = 0; size <= full.size(); ++size) {
+        SCOPED_TRACE("first " + std::to_string(size) + " bytes");
+        TagListInfoTable table = SmallTable();  // the reader must empty it
+        const auto result = devodi2::ReadTagDataImage(Bytes(full.begin(), full.begin() + size), table);
+
+        // Lists are whole or absent: list 0 needs its two tag records, list 1 one more.
+        std::size_t expectedLists = 0;
+        if (size >= kTagsStart + 2 * 24) expectedLists = 1;
+        if (size >= kStringsStart) expectedLists = 2;
+        ASSERT_EQ(table.Count(), expectedLists);
+
+        if (size < 3) {  // the version's high byte reads as 0 when only it is missing
+            EXPECT_FALSE(result.IsTagDataFile());
+        } else if (size >= kEndMarker) {
+            EXPECT_EQ(result.status, devodi2::read_ok);
+            EXPECT_EQ(table, original) << "a cut end marker reads as zeros, which end the strings";
+        } else if (size >= kStringsStart) {
+            EXPECT_EQ(result.status, devodi2::read_ok) << "only texts are cut: the format defines the result";
+        } else if (size >= 20) {
+            EXPECT_EQ(result.status, devodi2::read_damaged) << result.Description();
+        }
+
+        for (std::size_t i = 0; i < table.Count(); ++i) {
+            const auto& got = table.Lists()[i];
+            const auto& want = original.Lists()[i];
+            EXPECT_EQ(got.channel, want.channel);
+            EXPECT_EQ(got.sourceTime, want.sourceTime);
+            EXPECT_TRUE(IsDegradedFrom(got.name, want.name));
+            EXPECT_TRUE(IsDegradedFrom(got.sourcePath, want.sourcePath));
+            EXPECT_TRUE(IsDegradedFrom(got.segment, want.segment));
+            ASSERT_EQ(got.tags.size(), want.tags.size());
+            for (std::size_t j = 0; j < got.tags.size(); ++j) {
+                EXPECT_EQ(got.tags[j].dataType, want.tags[j].dataType);
+                EXPECT_EQ(got.tags[j].dimensions, want.tags[j].dimensions);
+                EXPECT_TRUE(IsDegradedFrom(got.tags[j].name, want.tags[j].name));
+                EXPECT_TRUE(IsDegradedFrom(got.tags[j].comment, want.tags[j].comment));
+            }
+        }
+    }
+}
+
+TEST(Truncation, AnEntryCutInsideItsUnitsIsPaddedWithZeroUnits) {
+    const Bytes full = devodi2::EncodeTagDataImage(SmallTable());
+    // Entry 0 is "Line" at 148: cut after "Li".
+    TagListInfoTable table;
+    devodi2::ReadTagDataImage(Bytes(full.begin(), full.begin() + kStringsStart + 2 + 4), table);
+    ASSERT_EQ(table.Count(), 2u);
+    EXPECT_EQ(table.Lists()[0].name, std::wstring(L"Li\0\0", 4));
+    EXPECT_EQ(table.Lists()[0].sourcePath, L"") << "entries after the cut are not there";
+}
+
+struct ForgedCase {
+    const char* label;
+    std::size_t offset;  // of the count in the small file
+    std::uint32_t count;
+    std::size_t lists;  // lists in the table afterwards
+    devodi2::TagDataReadStatus status;
+    std::size_t tagsOfFirstList = 2;
+};
+
+void PrintTo(const ForgedCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class ForgedCountTest : public testing::TestWithParam<ForgedCase> {};
+
+TEST_P(ForgedCountTest, IsRefusedBeforeAnyRecordIsBuilt) {
+    Bytes image = devodi2::EncodeTagDataImage(SmallTable());
+    ImageBuilder patched;
+    for (const auto b : image) patched.U8(b);
+    patched.PatchU32(GetParam().offset, GetParam().count);
+    TagListInfoTable table;
+    const auto result = devodi2::ReadTagDataImage(patched.Get(), table);
+    EXPECT_EQ(result.status, GetParam().status) << result.Description();
+    ASSERT_EQ(table.Count(), GetParam().lists);
+    if (table.Count() > 0) {
+        EXPECT_EQ(table.Lists()[0].tags.size(), GetParam().tagsOfFirstList);
+    }
+}
+
+constexpr std::size_t kListCount = 4;
+constexpr std::size_t kFirstTagCount = 20 + 24;
+constexpr std::size_t kSecondTagCount = 20 + 28 + 24;
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, ForgedCountTest,
+    testing::Values(
+        ForgedCase{"list_count_near_2_to_31", kListCount, 0x7FFFFFFF, 0, devodi2::read_damaged},
+        ForgedCase{"list_count_one_too_many_for_the_file", kListCount, (220 - 20) / 28 + 1, 0,
+                   devodi2::read_damaged},
+        // Fits in the bytes left, so the third list record is read from the tag records; its tag count
+        // (the name index 4 of the tag Run) is more than the 3 tag records left after the real ones.
+        ForgedCase{"list_count_three", kListCount, 3, 2, devodi2::read_damaged},
+        ForgedCase{"list_count_2_to_31_is_negative", kListCount, 0x80000000, 0, devodi2::read_ok},
+        ForgedCase{"list_count_all_ones_is_negative", kListCount, 0xFFFFFFFF, 0, devodi2::read_ok},
+        ForgedCase{"first_tag_count_near_2_to_31", kFirstTagCount, 0x7FFFFFFF, 0, devodi2::read_damaged},
+        ForgedCase{"second_tag_count_near_2_to_31_keeps_the_first_list", kSecondTagCount, 0x7FFFFFFF, 1,
+                   devodi2::read_damaged},
+        // 144 bytes are left from the first tag record: six records fit, seven do not.
+        ForgedCase{"first_tag_count_five_fits", kFirstTagCount, 5, 2, devodi2::read_ok, 5},
+        ForgedCase{"first_tag_count_six_leaves_none_for_the_second", kFirstTagCount, 6, 1,
+                   devodi2::read_damaged, 6},
+        ForgedCase{"first_tag_count_seven_does_not_fit", kFirstTagCount, 7, 0, devodi2::read_damaged},
+        ForgedCase{"first_tag_count_negative", kFirstTagCount, 0x80000000, 2, devodi2::read_ok, 0}),
+    tagfiletest::CaseLabel());
+
+TEST(ForgedCount, TheDescriptionNamesTheDamagedCount) {
+    Bytes image = devodi2::EncodeTagDataImage(SmallTable());
+    ImageBuilder patched;
+    for (const auto b : image) patched.U8(b);
+    patched.PatchU32(kSecondTagCount, 0x7FFFFFFF);
+    TagListInfoTable table;
+    EXPECT_EQ(
+        devodi2::ReadTagDataImage(patched.Get(), table).Description(),
+        "damaged: the tag count 2147483647 of list 1 is larger than the file can hold; only the 1 lists "
+        "before it were read");
+}
+
+}  // namespace
