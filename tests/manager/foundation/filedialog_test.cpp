@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "manager/filefilter.h"
@@ -78,7 +79,6 @@ TEST_F(FileDialog, GivesTheLanguageFontToQtsControlsAndAddedOnes) {
     for (QWidget* w : std::vector<QWidget*>{edits.front(), combos.front(), added}) {
         EXPECT_EQ(w->font().family(), QStringLiteral("Noto Sans CJK KR")) << w->metaObject()->className();
     }
-    dialogharness::SaveScreenshot(dialog, "filedialog-ko");
     dialog.reject();
 }
 
@@ -115,5 +115,25 @@ TEST_F(FileDialog, AMissingFileIsRefusedWithAMessage) {
     EXPECT_EQ(dialog.PathName(), L"");
     dialog.reject();
 }
+
+// Pictures for the documentation: scripts/screenshots.sh runs the tests named Screenshot with
+// DEVODI2_SCREENSHOT_DIR set.
+class Screenshot : public FileDialog, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(Screenshot, SourceFilePicker) {
+    if (std::getenv("DEVODI2_SCREENSHOT_DIR") == nullptr) GTEST_SKIP() << "DEVODI2_SCREENSHOT_DIR is not set";
+    ScopedEnv lang("DEZODUZUDU_LANG", GetParam());
+    dir_.Write("Line_3_Main.L5X", "x");
+    dir_.Write("Packer.CSV", "x");
+    dir_.Write("Palletiser.L5K", "x");
+    dir_.Write("notes.txt", "x");
+    devodi2::CVudOdoLangCustFileDialog dialog(devodi2::LoadLangString(130407));
+    dialog.setDirectory(QString::fromStdString(dir_.Path().string()));
+    dialog.resize(720, 420);
+    EXPECT_TRUE(dialogharness::SaveScreenshot(dialog, std::string("filedialog-") + GetParam()).has_value());
+    dialog.reject();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, Screenshot, ::testing::Values("en", "ko"));
 
 }  // namespace

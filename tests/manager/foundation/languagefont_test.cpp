@@ -97,7 +97,6 @@ TEST_P(LanguageFont, IsAppliedOnceWhenTheDialogFirstShows) {
     dialog.show();
     EXPECT_EQ(dialog.initialisations, 1);
     EXPECT_EQ(dialog.deepest->font().family(), QString::fromLatin1(GetParam().face));
-    dialogharness::SaveScreenshot(dialog, std::string("languagefont-") + GetParam().language);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LanguageFont,

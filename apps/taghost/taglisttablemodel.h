@@ -1,0 +1,43 @@
+#pragma once
+
+// The tag lists of the library as a table: name, channel, segment, tag count, source file and the
+// state of the source. Rows whose source is missing or changed are drawn in red.
+
+#include <QAbstractTableModel>
+
+#include <vector>
+
+#include "apps/taghost/taglistrows.h"
+
+namespace taghost {
+
+class TagListTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column {
+        column_name,
+        column_channel,
+        column_segment,
+        column_tags,
+        column_source,
+        column_state,
+        column_count
+    };
+    enum Role { SourceStateRole = Qt::UserRole + 1 };
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    // Reads the rows again from the library.
+    void Reload();
+    const std::vector<TagListRow>& Rows() const { return rows_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    std::vector<TagListRow> rows_;
+};
+
+}  // namespace taghost
