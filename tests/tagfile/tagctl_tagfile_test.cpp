@@ -2,17 +2,12 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <nlohmann/json.hpp>
 
 #include "support/testsupport.h"
 #include "tagfile/tagdatatestdata.h"
 
 namespace {
-
-// ctest hands the test only the first variable of devodi2_add_test's environment; tagctl lies next
-// to this program in any case.
-const bool kBinDirKnown = [] { return ::setenv("DEVODI2_BIN_DIR", DEVODI2_TAGFILE_BIN_DIR, 0) == 0; }();
 
 using nlohmann::json;
 using testing::HasSubstr;
