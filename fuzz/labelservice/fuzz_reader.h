@@ -12,6 +12,7 @@ inline int FuzzReader(const std::uint8_t* data, std::size_t size, labelservice::
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     labelservice::ReadOptions options;
     options.language = "en-US";
+    options.maxLabels = 20'000;  // small inputs that expand further are refused; keeps each run short
     const auto result = labelservice::ReadTagExport(bytes, format, options);
     // A failure says why and delivers nothing; a success has no error text.
     if (result.ok != result.error.empty()) std::abort();

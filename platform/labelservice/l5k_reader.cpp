@@ -140,7 +140,8 @@ Attributes ParseAttributes(const Scanner& scanner, std::size_t begin, std::size_
 
 class L5kFile {
 public:
-    explicit L5kFile(std::string_view source) : scanner_(source), source_(source) {}
+    L5kFile(std::string_view source, std::size_t maxLabels)
+        : scanner_(source), source_(source), maxLabels_(maxLabels) {}
 
     void Read(ReadResult& result) {
         SkipSpace();
@@ -150,7 +151,8 @@ public:
         }
         if (!blocks_.empty()) throw L5kError{pos_, "the file ends inside a " + blocks_.back() + " block"};
         if (!sawController_) throw L5kError{0, "not an L5K export: no CONTROLLER block"};
-        if (!BuildLabels(tags_, types_, result.labels, result.error)) throw L5kError{pos_, result.error};
+        if (!BuildLabels(tags_, types_, maxLabels_, result.labels, result.error))
+            throw L5kError{pos_, result.error};
     }
 
 private:
@@ -357,6 +359,7 @@ private:
 
     Scanner scanner_;
     std::string_view source_;
+    std::size_t maxLabels_;
     std::size_t pos_ = 0;
     std::vector<std::string> blocks_;
     std::string program_;
@@ -374,11 +377,11 @@ std::size_t LineOf(std::string_view source, std::size_t position) {
 
 }  // namespace
 
-ReadResult ReadL5k(std::string_view bytes) {
+ReadResult ReadL5k(std::string_view bytes, const ReadOptions& options) {
     ReadResult result;
     const std::string_view source = StripUtf8Bom(bytes);
     try {
-        L5kFile(source).Read(result);
+        L5kFile(source, options.maxLabels).Read(result);
         result.ok = true;
     } catch (const L5kError& error) {
         result.labels.clear();

@@ -49,7 +49,7 @@ std::wstring ElementText(pugi::xml_node element) {
 class L5xFile {
 public:
     L5xFile(pugi::xml_node root, pugi::xml_node controller, const ReadOptions& options)
-        : controller_(controller) {
+        : controller_(controller), options_(options) {
         language_ = options.language;
         fileLanguage_ = root.attribute("CurrentLanguage").value();
         if (fileLanguage_.empty()) fileLanguage_ = controller.attribute("CurrentLanguage").value();
@@ -66,7 +66,7 @@ public:
                 if (!AddTag(tag, programName, result.error)) return false;
             }
         }
-        return BuildLabels(tags_, types_, result.labels, result.error);
+        return BuildLabels(tags_, types_, options_.maxLabels, result.labels, result.error);
     }
 
 private:
@@ -171,6 +171,7 @@ private:
     }
 
     pugi::xml_node controller_;
+    const ReadOptions& options_;
     std::string language_;
     std::string fileLanguage_;
     TypeCatalog types_;

@@ -1,5 +1,6 @@
 #include "platform/labelservice/label_builder.h"
 
+#include <algorithm>
 #include <string_view>
 #include <unordered_map>
 
@@ -8,7 +9,7 @@
 namespace labelservice {
 namespace {
 
-constexpr int kMaxNesting = 16;     // deeper structures than Logix allows are not followed
+constexpr int kMaxNesting = 8;      // deeper structures than real projects use are not followed
 constexpr int kMaxAliasChain = 16;  // an alias of an alias of ... (cycles end here too)
 
 // The type an operand has: a type name (empty when the file does not tell) and its dimensions.
@@ -68,8 +69,9 @@ std::string ScopeKey(std::string_view program, std::string_view name) {
 
 class Builder {
 public:
-    Builder(const std::vector<TagDeclaration>& tags, const TypeCatalog& types, std::vector<Label>& labels)
-        : tags_(tags), types_(types), labels_(labels) {
+    Builder(const std::vector<TagDeclaration>& tags, const TypeCatalog& types, std::size_t maxLabels,
+            std::vector<Label>& labels)
+        : tags_(tags), types_(types), maxLabels_(maxLabels), labels_(labels) {
         byName_.reserve(tags.size());
         for (std::size_t i = 0; i < tags.size(); ++i)
             byName_.emplace(ScopeKey(tags[i].program, tags[i].name), i);
@@ -78,7 +80,7 @@ public:
     bool Run(std::string& error) {
         for (const auto& tag : tags_) {
             if (!Deliver(tag)) {
-                error = "the tags expand to more than " + std::to_string(kMaxLabels) + " labels";
+                error = "the tags expand to more than " + std::to_string(maxLabels_) + " labels";
                 return false;
             }
         }
@@ -141,7 +143,7 @@ private:
         const OperandType type = TypeOf(tag, 0);
         std::string name = tag.program.empty() ? tag.name : "Program:" + tag.program + "." + tag.name;
         Push(name, types_.Code(type.typeName), type.dimensions, tag.description);
-        if (!type.dimensions.empty()) return labels_.size() <= kMaxLabels;
+        if (!type.dimensions.empty()) return labels_.size() <= maxLabels_;
         return ExpandMembers(name, type.typeName, std::string(), tag, 0);
     }
 
@@ -149,9 +151,21 @@ private:
                        const TagDeclaration& tag, int depth) {
         const TypeDef* structure = types_.Structure(typeName);
         if (structure == nullptr || depth >= kMaxNesting) return true;
-        for (const auto& member : structure->members) {
+        // A type that contains itself (Logix refuses them; a damaged file may not) is not expanded again.
+        for (const TypeDef* open : expanding_) {
+            if (open == structure) return true;
+        }
+        expanding_.push_back(structure);
+        const bool complete = ExpandEach(*structure, owner, operand, tag, depth);
+        expanding_.pop_back();
+        return complete;
+    }
+
+    bool ExpandEach(const TypeDef& structure, const std::string& owner, const std::string& operand,
+                    const TagDeclaration& tag, int depth) {
+        for (const auto& member : structure.members) {
             if (member.hidden || member.noAccess) continue;
-            if (labels_.size() >= kMaxLabels) return false;
+            if (labels_.size() >= maxLabels_) return false;
             const std::string name = owner + "." + member.name;
             const std::string memberOperand = operand + "." + UpperAscii(member.name);
             const auto comment = tag.comments.find(memberOperand);
@@ -172,17 +186,19 @@ private:
 
     const std::vector<TagDeclaration>& tags_;
     const TypeCatalog& types_;
+    std::size_t maxLabels_;
     std::vector<Label>& labels_;
     std::unordered_map<std::string, std::size_t> byName_;
+    std::vector<const TypeDef*> expanding_;
 };
 
 }  // namespace
 
-bool BuildLabels(const std::vector<TagDeclaration>& tags, const TypeCatalog& types,
+bool BuildLabels(const std::vector<TagDeclaration>& tags, const TypeCatalog& types, std::size_t maxLabels,
                  std::vector<Label>& labels, std::string& error) {
     labels.clear();
-    labels.reserve(tags.size());
-    return Builder(tags, types, labels).Run(error);
+    labels.reserve(std::min(tags.size(), maxLabels));
+    return Builder(tags, types, maxLabels, labels).Run(error);
 }
 
 }  // namespace labelservice

@@ -12,11 +12,9 @@
 
 namespace labelservice {
 
-// More labels than any real controller holds; expansion beyond it is refused rather than run away.
-inline constexpr std::size_t kMaxLabels = 2'000'000;
-
-// False with error set when the expansion would exceed kMaxLabels.
-bool BuildLabels(const std::vector<TagDeclaration>& tags, const TypeCatalog& types,
+// False with error set when the expansion would exceed maxLabels (ReadOptions), so that a damaged
+// or hostile file cannot run away.
+bool BuildLabels(const std::vector<TagDeclaration>& tags, const TypeCatalog& types, std::size_t maxLabels,
                  std::vector<Label>& labels, std::string& error);
 
 }  // namespace labelservice

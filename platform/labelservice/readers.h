@@ -9,8 +9,8 @@
 
 namespace labelservice {
 
-ReadResult ReadCsv(std::string_view bytes);
+ReadResult ReadCsv(std::string_view bytes, const ReadOptions& options);
 ReadResult ReadL5x(std::string_view bytes, const ReadOptions& options);
-ReadResult ReadL5k(std::string_view bytes);
+ReadResult ReadL5k(std::string_view bytes, const ReadOptions& options);
 
 }  // namespace labelservice

@@ -46,11 +46,11 @@ ReadResult ReadTagExport(std::string_view bytes, ExportFormat format, const Read
         case ExportFormat::l5x:
             return ReadL5x(bytes, options);
         case ExportFormat::l5k:
-            return ReadL5k(bytes);
+            return ReadL5k(bytes, options);
         case ExportFormat::csv:
             break;
     }
-    return ReadCsv(bytes);
+    return ReadCsv(bytes, options);
 }
 
 }  // namespace labelservice

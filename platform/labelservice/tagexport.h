@@ -25,6 +25,8 @@ struct ReadOptions {
     // Preferred description language of multi-language L5X files (for example "en-US"); empty for
     // the file's current language.
     std::string language;
+    // Files whose tags expand (with structure members) to more labels than this are refused.
+    std::size_t maxLabels = 1'000'000;
 };
 
 struct ReadResult {

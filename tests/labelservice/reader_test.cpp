@@ -180,6 +180,40 @@ TEST(L5x, AliasTypes) {
     EXPECT_EQ(Find(result, L"a1.PRE"), nullptr) << "an alias of a member is not a structure";
 }
 
+// Found by fuzzing: a type that contains itself expanded until the label limit.
+TEST(StructureExpansion, SelfContainingTypeIsExpandedOnce) {
+    const auto result = Read(
+        L5xController("<Tag Name=\"N\" DataType=\"Node\"/>",
+                      "<DataTypes><DataType Name=\"Node\"><Members><Member Name=\"Next\" DataType=\"node\" "
+                      "Dimension=\"0\"/><Member Name=\"Value\" DataType=\"DINT\" Dimension=\"0\"/>"
+                      "</Members></DataType></DataTypes>"),
+        ExportFormat::l5x);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_THAT(result.labels,
+                ElementsAre(Label{L"N", kStructure, {}, L""}, Label{L"N.Next", kStructure, {}, L""},
+                            Label{L"N.Value", kDint, {}, L""}));
+}
+
+TEST(StructureExpansion, RunawayExpansionIsRefused) {
+    // Eight levels of 20 members each would be 20^8 labels.
+    std::string types;
+    for (int level = 0; level < 8; ++level) {
+        types += "DATATYPE T" + std::to_string(level) + "\n";
+        for (int m = 0; m < 20; ++m) {
+            types += (level == 7 ? std::string("DINT") : "T" + std::to_string(level + 1)) + " M" +
+                     std::to_string(m) + ";\n";
+        }
+        types += "END_DATATYPE\n";
+    }
+    ReadOptions options;
+    options.maxLabels = 10'000;
+    const auto result = ReadTagExport("CONTROLLER C\n" + types + "TAG\nRoot : T0;\nEND_TAG\nEND_CONTROLLER\n",
+                                      ExportFormat::l5k, options);
+    EXPECT_FALSE(result.ok);
+    EXPECT_THAT(result.error, HasSubstr("more than 10000 labels"));
+    EXPECT_TRUE(result.labels.empty());
+}
+
 struct BadInput {
     const char* what;
     ExportFormat format;
