@@ -100,7 +100,7 @@ void TagHostWindow::BuildMenus() {
     file->addAction(tr("&Quit"), QKeySequence::Quit, this, &QWidget::close);
 
     QMenu* tags = menuBar()->addMenu(tr("&Tags"));
-    tags->addAction(tr("Tag &Manager..."), QKeySequence(tr("Ctrl+M")), this, &TagHostWindow::OnTagManager);
+    tags->addAction(tr("Tag &Manager..."), QKeySequence(tr("Ctrl+M")), this, &TagHostWindow::OpenTagManager);
     tags->addSeparator();
     tags->addAction(tr("Update &All Tags"), QKeySequence(Qt::Key_F5), this, [this] { UpdateAllTags(); });
     tags->addAction(tr("Update &Selected List"), this, &TagHostWindow::OnUpdateSelected);
@@ -234,11 +234,12 @@ void TagHostWindow::OnSaveAs() {
     if (!result) QMessageBox::warning(this, tr("Save Project"), QString::fromStdString(result.error));
 }
 
-void TagHostWindow::OnTagManager() {
+int TagHostWindow::OpenTagManager() {
     Log(tr("Tag manager opened"));
     const int ok = devodi2::OpenVudOdoDialog();
     Log(ok != 0 ? tr("Tag manager closed with OK") : tr("Tag manager closed without changes"));
     RefreshView();
+    return ok;
 }
 
 RefreshSummary TagHostWindow::UpdateAllTags() {

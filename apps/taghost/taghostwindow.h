@@ -44,6 +44,8 @@ public:
     RefreshSummary UpdateAllTags();
     // Re-reads the table from the library.
     void RefreshView();
+    // Runs the library's tag manager; its result (1 for OK).
+    int OpenTagManager();
 
 protected:
     bool event(QEvent* event) override;
@@ -60,7 +62,6 @@ private:
     void OnOpen();
     void OnSave();
     void OnSaveAs();
-    void OnTagManager();
     void OnUpdateSelected();
     void OnWriteTagData();
     void OnReadTagData();
