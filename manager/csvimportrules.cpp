@@ -6,6 +6,39 @@
 
 namespace devodi2 {
 
+namespace {
+
+ImportOutcome CommitEntries(TagListInfoTable& workingCopy, int editIndex, const ImportEntries& entries,
+                            int& written) {
+    const std::optional<std::wstring> segment = AcceptedSegment(entries.segmentText, entries.plc);
+    if (!segment) return ImportOutcome::import_segment_rejected;
+    if (!IsAcceptedSourcePath(entries.sourcePath)) return ImportOutcome::import_path_rejected;
+
+    if (editIndex == -1) {
+        const int added = workingCopy.AddTagList(entries.channel, *segment, entries.sourcePath);
+        if (added == -1) return ImportOutcome::import_duplicate;
+        workingCopy.TagListAt(static_cast<std::size_t>(added))->name = entries.name;
+        written = added;
+        return ImportOutcome::import_committed;
+    }
+
+    const int found = workingCopy.FindTagList(entries.channel, *segment, entries.sourcePath);
+    if (found == -1) {
+        // Another identity makes another list: the old one goes, a new one pending load comes at the end.
+        if (editIndex >= 0) workingCopy.RemoveTagListAt(static_cast<std::size_t>(editIndex));
+        const int added = workingCopy.AddTagList(entries.channel, *segment, entries.sourcePath);
+        workingCopy.TagListAt(static_cast<std::size_t>(added))->name = entries.name;
+        written = added;
+        return ImportOutcome::import_committed;
+    }
+    if (found != editIndex) return ImportOutcome::import_duplicate;
+    workingCopy.TagListAt(static_cast<std::size_t>(found))->name = entries.name;
+    written = found;
+    return ImportOutcome::import_committed;
+}
+
+}  // namespace
+
 std::vector<ImportChannelEntry> ImportChannelEntries(vxcore::VxProject* project) {
     if (project == nullptr) return {{L"?", 1}};
     std::vector<ImportChannelEntry> entries;
@@ -71,29 +104,12 @@ std::optional<std::wstring> EditRouteText(vxcore::VxPlcIF* plc, int channel,
     return text;
 }
 
-ImportOutcome CommitImport(TagListInfoTable& workingCopy, int editIndex, const ImportEntries& entries) {
-    const std::optional<std::wstring> segment = AcceptedSegment(entries.segmentText, entries.plc);
-    if (!segment) return ImportOutcome::import_segment_rejected;
-    if (!IsAcceptedSourcePath(entries.sourcePath)) return ImportOutcome::import_path_rejected;
-
-    if (editIndex == -1) {
-        const int added = workingCopy.AddTagList(entries.channel, *segment, entries.sourcePath);
-        if (added == -1) return ImportOutcome::import_duplicate;
-        workingCopy.TagListAt(static_cast<std::size_t>(added))->name = entries.name;
-        return ImportOutcome::import_committed;
-    }
-
-    const int found = workingCopy.FindTagList(entries.channel, *segment, entries.sourcePath);
-    if (found == -1) {
-        // Another identity makes another list: the old one goes, a new one pending load comes at the end.
-        if (editIndex >= 0) workingCopy.RemoveTagListAt(static_cast<std::size_t>(editIndex));
-        const int added = workingCopy.AddTagList(entries.channel, *segment, entries.sourcePath);
-        workingCopy.TagListAt(static_cast<std::size_t>(added))->name = entries.name;
-        return ImportOutcome::import_committed;
-    }
-    if (found != editIndex) return ImportOutcome::import_duplicate;
-    workingCopy.TagListAt(static_cast<std::size_t>(found))->name = entries.name;
-    return ImportOutcome::import_committed;
+ImportOutcome CommitImport(TagListInfoTable& workingCopy, int editIndex, const ImportEntries& entries,
+                           int* committedIndex) {
+    int written = -1;
+    const ImportOutcome outcome = CommitEntries(workingCopy, editIndex, entries, written);
+    if (committedIndex != nullptr) *committedIndex = written;
+    return outcome;
 }
 
 }  // namespace devodi2

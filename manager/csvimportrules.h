@@ -65,7 +65,9 @@ enum class ImportOutcome {
 };
 
 // Validates the entries and, when they pass, adds the list (editIndex -1) or changes the list at
-// editIndex in the working copy. Any outcome but import_committed leaves the working copy as it was.
-ImportOutcome CommitImport(TagListInfoTable& workingCopy, int editIndex, const ImportEntries& entries);
+// editIndex in the working copy, and tells the index of the list it wrote in committedIndex. Any
+// outcome but import_committed leaves the working copy as it was.
+ImportOutcome CommitImport(TagListInfoTable& workingCopy, int editIndex, const ImportEntries& entries,
+                           int* committedIndex = nullptr);
 
 }  // namespace devodi2

@@ -1,5 +1,7 @@
 #include "manager/tagmanagersession.h"
 
+#include <tuple>
+
 #include "manager/taglistsort.h"
 #include "platform/fileapi/fileapi.h"
 #include "registry/labelcontainer.h"
@@ -53,9 +55,21 @@ TagManagerSession::CommandStates TagManagerSession::CommandStatesFor(std::option
             .add = rows_.size() < kMaxTagLists};
 }
 
-void TagManagerSession::ImportAccepted() {
+std::optional<int> TagManagerSession::ImportAccepted(std::optional<int> committedIndex) {
+    const TagListInfo* committed = committedIndex && *committedIndex >= 0
+                                       ? workingCopy_.TagListAt(static_cast<std::size_t>(*committedIndex))
+                                       : nullptr;
+    // Identities are unique in the working copy, so the list is found again after the sort.
+    const auto identity =
+        committed != nullptr
+            ? std::optional(std::make_tuple(committed->channel, committed->segment, committed->sourcePath))
+            : std::nullopt;
     SortTagLists(workingCopy_);
     RebuildRows();
+    if (!identity) return std::nullopt;
+    const int row =
+        workingCopy_.FindTagList(std::get<0>(*identity), std::get<1>(*identity), std::get<2>(*identity));
+    return row >= 0 ? std::optional(row) : std::nullopt;
 }
 
 TagManagerSession::DeleteOutcome TagManagerSession::DeleteSelected(std::optional<int> selectedRow) {

@@ -46,8 +46,9 @@ public:
     void RebuildRows();
     CommandStates CommandStatesFor(std::optional<int> selectedRow) const;
 
-    // After the import dialog added or changed a list: sort the working copy, rebuild the rows.
-    void ImportAccepted();
+    // After the import dialog added or changed the list at committedIndex: sorts the working copy,
+    // rebuilds the rows and returns the row that list went to.
+    std::optional<int> ImportAccepted(std::optional<int> committedIndex = std::nullopt);
     // After the user confirmed: removes the list of the selected row (if any).
     DeleteOutcome DeleteSelected(std::optional<int> selectedRow);
     // After the user confirmed: removes every list.

@@ -1,0 +1,265 @@
+#include "manager/csvimportdlg.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "devodi2/devodi2.h"
+#include "manager/controlid.h"
+#include "manager/csvimportrules.h"
+#include "manager/langtext.h"
+#include "manager/pathtooltip.h"
+#include "manager/vudodolangcustfiledialog.h"
+#include "platform/voredo/voredo.h"
+#include "platform/vxcore/vxcore.h"
+
+namespace devodi2 {
+namespace {
+
+enum ControlId {
+    id_ok = 1,
+    id_cancel = 2,
+    id_browse = 1002,
+    id_route = 1005,
+    id_channel = 1007,
+    id_path = 1008,
+    id_segment = 1009,
+    id_name = 1010,
+    id_plc_caption = 1020,
+    id_name_label = 21584,
+    id_channel_label = 21585,
+    id_segment_label = 21586,
+    id_path_label = 21587,
+};
+
+enum Message {
+    msg_change_caption = 94026,
+    msg_file_filter = 130407,
+    msg_segment_rejected = 93922,
+    msg_path_rejected = 94035,
+    msg_duplicate = 94036,
+};
+
+constexpr int kDialogTexts[][2] = {
+    {CCsvImportDlg::kTemplateId, 51118081},
+    {id_name_label, 51118082},
+    {id_channel_label, 51118083},
+    {id_route, 51118084},
+    {id_segment_label, 51118085},
+    {id_path_label, 51118086},
+    {id_browse, 51118087},
+    {id_ok, 393217000},
+    {id_cancel, 393217001},
+};
+
+template <typename Control>
+Control* Make(QWidget* parent, int id) {
+    auto* control = new Control(parent);
+    SetControlId(control, id);
+    return control;
+}
+
+void SelectWholeText(QLineEdit* edit) {
+    edit->setFocus();
+    edit->selectAll();
+}
+
+}  // namespace
+
+CCsvImportDlg::CCsvImportDlg(TagListInfoTable& workingCopy, int editIndex, QWidget* owner)
+    : CVudOdoLangCustDialog(kTemplateId, owner), workingCopy_(workingCopy), editIndex_(editIndex) {
+    auto* nameLabel = Make<QLabel>(this, id_name_label);
+    auto* channelLabel = Make<QLabel>(this, id_channel_label);
+    auto* segmentLabel = Make<QLabel>(this, id_segment_label);
+    auto* pathLabel = Make<QLabel>(this, id_path_label);
+    name_ = Make<QLineEdit>(this, id_name);
+    channel_ = Make<QComboBox>(this, id_channel);
+    plcCaption_ = Make<QLabel>(this, id_plc_caption);
+    segment_ = Make<QLineEdit>(this, id_segment);
+    route_ = Make<QPushButton>(this, id_route);
+    path_ = Make<QLineEdit>(this, id_path);
+    browse_ = Make<QPushButton>(this, id_browse);
+    ok_ = Make<QPushButton>(this, id_ok);
+    cancel_ = Make<QPushButton>(this, id_cancel);
+    for (QPushButton* button : {route_, browse_, cancel_}) button->setAutoDefault(false);
+    ok_->setDefault(true);
+    nameLabel->setBuddy(name_);
+    channelLabel->setBuddy(channel_);
+    segmentLabel->setBuddy(segment_);
+    pathLabel->setBuddy(path_);
+    path_->setMinimumWidth(360);
+    plcCaption_->setMinimumWidth(220);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(nameLabel, 0, 0);
+    grid->addWidget(name_, 0, 1, 1, 2);
+    grid->addWidget(channelLabel, 1, 0);
+    grid->addWidget(channel_, 1, 1);
+    grid->addWidget(plcCaption_, 1, 2);
+    grid->addWidget(segmentLabel, 2, 0);
+    grid->addWidget(segment_, 2, 1);
+    grid->addWidget(route_, 2, 2, Qt::AlignLeft);
+    grid->addWidget(pathLabel, 3, 0);
+    grid->addWidget(path_, 3, 1, 1, 2);
+    grid->addWidget(browse_, 3, 3);
+    grid->setColumnStretch(2, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok_);
+    buttons->addWidget(cancel_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addSpacing(8);
+    layout->addLayout(buttons);
+    // The dialog keeps the size of its contents: it cannot be resized.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    pathTip_ = new PathToolTip(path_);
+    path_->installEventFilter(this);
+
+    connect(browse_, &QPushButton::clicked, this, &CCsvImportDlg::Browse);
+    connect(route_, &QPushButton::clicked, this, &CCsvImportDlg::EditRoute);
+    connect(path_, &QLineEdit::textChanged, this, [this] {
+        UpdateOkButton();
+        UpdatePathTip();
+    });
+    connect(name_, &QLineEdit::textChanged, this, &CCsvImportDlg::UpdateOkButton);
+    connect(channel_, &QComboBox::currentIndexChanged, this, &CCsvImportDlg::UpdatePlcCaption);
+    connect(ok_, &QPushButton::clicked, this, &CCsvImportDlg::accept);
+    connect(cancel_, &QPushButton::clicked, this, &CCsvImportDlg::reject);
+}
+
+CCsvImportDlg::~CCsvImportDlg() = default;
+
+bool CCsvImportDlg::OnInitDialog() {
+    const bool result = CVudOdoLangCustDialog::OnInitDialog();
+    ApplyDialogTextTable(this, kDialogTexts);
+    name_->setMaxLength(kMaxListNameLength);
+
+    // Signals stay quiet while the entries are filled; the dependent texts are set explicitly below.
+    const QSignalBlocker blockChannel(channel_);
+    for (const ImportChannelEntry& entry : ImportChannelEntries(GetCoreProject())) {
+        channel_->addItem(QString::fromStdWString(entry.text), entry.channel);
+    }
+    channel_->setCurrentIndex(channel_->count() > 0 ? 0 : -1);
+    UpdatePlcCaption();
+    ShowSegment(L"");
+
+    if (editIndex_ != -1) {
+        if (const TagListInfo* list = workingCopy_.TagListAt(static_cast<std::size_t>(editIndex_))) {
+            name_->setText(QString::fromStdWString(list->name));
+            const int entry = channel_->findData(list->channel);
+            if (entry >= 0) channel_->setCurrentIndex(entry);
+            UpdatePlcCaption();
+            ShowSegment(list->segment);
+            path_->setText(QString::fromStdWString(list->sourcePath));
+        }
+        setWindowTitle(LangText(msg_change_caption));
+        // A list's name is fixed once it is created.
+        name_->setReadOnly(true);
+    }
+    UpdateOkButton();
+    UpdatePathTip();
+    return result;
+}
+
+int CCsvImportDlg::SelectedChannel() const {
+    const int index = channel_->currentIndex();
+    return index >= 0 ? channel_->itemData(index).toInt() : 0;
+}
+
+vxcore::VxPlcIF* CCsvImportDlg::SelectedPlc() const {
+    return ChannelPlc(GetCoreProject(), SelectedChannel());
+}
+
+void CCsvImportDlg::ShowSegment(const std::wstring& segment) {
+    lastSegment_ = SegmentDisplayText(segment, SelectedPlc());
+    segment_->setText(QString::fromStdWString(lastSegment_));
+}
+
+void CCsvImportDlg::UpdatePlcCaption() {
+    vxcore::VxPlcIF* plc = SelectedPlc();
+    std::wstring caption;
+    if (plc != nullptr) GetPlcCaption(plc->GetPlcType(), &caption);
+    plcCaption_->setText(QString::fromStdWString(caption));
+}
+
+void CCsvImportDlg::UpdateOkButton() {
+    ok_->setEnabled(IsImportOkEnabled(name_->text().toStdWString(), path_->text().toStdWString()));
+}
+
+void CCsvImportDlg::UpdatePathTip() {
+    pathTip_->SetPath(path_->text());
+}
+
+void CCsvImportDlg::ApplyDefaultName() {
+    if (!name_->text().isEmpty() || path_->text().isEmpty()) return;
+    name_->setText(QString::fromStdWString(DefaultListName(path_->text().toStdWString())));
+}
+
+void CCsvImportDlg::PathEditLostFocus() {
+    ApplyDefaultName();
+    UpdateOkButton();
+    UpdatePathTip();
+}
+
+bool CCsvImportDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == path_ && event->type() == QEvent::FocusOut) PathEditLostFocus();
+    return CVudOdoLangCustDialog::eventFilter(watched, event);
+}
+
+void CCsvImportDlg::Browse() {
+    CVudOdoLangCustFileDialog dialog(LoadLangString(msg_file_filter));
+    if (dialog.exec() != QDialog::Accepted) return;
+    path_->setText(QString::fromStdWString(dialog.PathName()));
+    ApplyDefaultName();
+    UpdatePathTip();
+}
+
+void CCsvImportDlg::EditRoute() {
+    const auto text = EditRouteText(SelectedPlc(), SelectedChannel(), segment_->text().toStdWString());
+    if (text) segment_->setText(QString::fromStdWString(*text));
+}
+
+void CCsvImportDlg::Inform(int messageNumber) {
+    QMessageBox box(QMessageBox::Information, windowTitle(), LangText(messageNumber), QMessageBox::Ok, this);
+    box.exec();
+}
+
+void CCsvImportDlg::accept() {
+    const ImportEntries entries{.channel = SelectedChannel(),
+                                .plc = SelectedPlc(),
+                                .name = name_->text().toStdWString(),
+                                .segmentText = segment_->text().toStdWString(),
+                                .sourcePath = path_->text().toStdWString()};
+    int committed = -1;
+    switch (CommitImport(workingCopy_, editIndex_, entries, &committed)) {
+        case ImportOutcome::import_committed:
+            committedIndex_ = committed;
+            CVudOdoLangCustDialog::accept();
+            return;
+        case ImportOutcome::import_segment_rejected:
+            Inform(msg_segment_rejected);
+            segment_->setText(QString::fromStdWString(lastSegment_));
+            SelectWholeText(segment_);
+            return;
+        case ImportOutcome::import_path_rejected:
+            Inform(msg_path_rejected);
+            UpdateOkButton();
+            SelectWholeText(path_);
+            return;
+        case ImportOutcome::import_duplicate:
+            Inform(msg_duplicate);
+            return;
+    }
+}
+
+}  // namespace devodi2

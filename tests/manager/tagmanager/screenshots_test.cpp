@@ -1,0 +1,64 @@
+// Pictures of the tag manager and the import dialog for the documentation, in every shipped
+// language. Written only when DEVODI2_SCREENSHOT_DIR is set.
+
+#include <QLineEdit>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "dialogfixture.h"
+#include "manager/csvimportdlg.h"
+#include "manager/vudododlg.h"
+
+namespace {
+
+class Screenshots : public tagmanagertest::TagManagerDialogFixture,
+                    public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(Screenshots, OfBothDialogs) {
+    if (std::getenv("DEVODI2_SCREENSHOT_DIR") == nullptr) GTEST_SKIP() << "DEVODI2_SCREENSHOT_DIR is not set";
+    dialogharness::ScopedEnv language("DEZODUZUDU_LANG", GetParam());
+    AddLoadedList("plant/tags/Line_3_Main.L5X", 1);
+    AddLoadedList("plant/tags/Packaging.L5K", 1, L"2-5");
+    const auto changed = AddLoadedList("plant/tags/Utilities.csv", 3, L"0-7");
+    testsupport::SetModificationTime(changed, 1'000'000'000);
+    const auto missing = AddLoadedList("plant/old/Boiler.L5X", 3, L"1-FF");
+    std::filesystem::remove(missing);
+
+    const std::string suffix = std::string("-") + GetParam();
+    {
+        devodi2::CVudOdoDlg dialog;
+        dialog.show();
+        tagmanagertest::WaitUntilActive(&dialog);
+        tagmanagertest::ClickRow(dialogharness::ById<QTreeView>(&dialog, 100), 1);
+        EXPECT_TRUE(dialogharness::SaveScreenshot(dialog, "tag-manager" + suffix));
+        dialog.reject();
+    }
+    {
+        devodi2::TagListInfoTable copy = devodi2::GetTagListInfoTable();
+        devodi2::CCsvImportDlg dialog(copy, -1, nullptr);
+        dialog.show();
+        tagmanagertest::WaitUntilActive(&dialog);
+        dialogharness::ReplaceText(dialogharness::ById<QLineEdit>(&dialog, 1008),
+                                   QString::fromStdWString(copy.Lists()[0].sourcePath));
+        dialogharness::ById<QLineEdit>(&dialog, 1009)->setFocus();
+        EXPECT_TRUE(dialogharness::SaveScreenshot(dialog, "import-dialog" + suffix));
+        dialog.reject();
+    }
+    {
+        devodi2::TagListInfoTable copy = devodi2::GetTagListInfoTable();
+        devodi2::CCsvImportDlg dialog(copy, 1, nullptr);
+        dialog.show();
+        tagmanagertest::WaitUntilActive(&dialog);
+        EXPECT_TRUE(dialogharness::SaveScreenshot(dialog, "import-dialog-change" + suffix));
+        dialog.reject();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, Screenshots, ::testing::Values("en", "ko"),
+                         [](const auto& param) { return std::string(param.param); });
+
+}  // namespace
