@@ -144,6 +144,23 @@ TEST_F(TaghostWindow, IsTheHostMainWindowAndAnswersHelpForKnownContexts) {
     EXPECT_TRUE(log->toPlainText().contains(QStringLiteral("1118 tag lists changed")));
 }
 
+// The library's tag manager, opened from the host: OK with a red row (the missing source) tells the
+// host that the tag lists changed; F1 inside it reaches the host's help.
+TEST_F(TaghostWindow, TagManagerReportsToTheHost) {
+    ASSERT_TRUE(window_->OpenProject(demo_.File()));
+    window_->UpdateAllTags();
+    auto seen = dialogharness::WhenModal([](QWidget* dialog) {
+        EXPECT_EQ(devodi2::ControlIdOf(dialog), 28471);
+        dialogharness::PressKey(dialog, Qt::Key_F1);
+        dialogharness::Click(dialogharness::ById<QAbstractButton>(dialog, 1));
+    });
+    EXPECT_EQ(window_->OpenTagManager(), 1);
+    ASSERT_TRUE(*seen);
+    EXPECT_EQ(window_->MessageLog().Count(devodi2::kHostMessageHelp), 1);
+    EXPECT_EQ(window_->MessageLog().Count(devodi2::kHostMessageTagListsChanged), 1);
+    EXPECT_EQ(window_->Model().Rows().size(), 3u);
+}
+
 struct HelpCase {
     int context;
     bool known;
