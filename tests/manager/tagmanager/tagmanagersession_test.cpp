@@ -282,4 +282,17 @@ TEST_F(TagManagerSessionTest, ChangingOnlyTheSourceMakesANewRecordAtTheEnd) {
     EXPECT_TRUE(session.TableChanged());
 }
 
+TEST_F(TagManagerSessionTest, ImportAcceptedTellsTheRowTheListWentTo) {
+    AddLoadedList("b.csv", 2);
+    AddLoadedList("c.csv", 3);
+    auto session = Open();
+    const auto path = dir.Write("a.csv", "x").wstring();
+    const int index = session.WorkingCopy().AddTagList(1, L"", path);
+    ASSERT_EQ(index, 2);
+    EXPECT_EQ(session.ImportAccepted(index), 0) << "channel 1 sorts first";
+    EXPECT_EQ(session.Rows()[0].columnText[3], path);
+    EXPECT_EQ(session.ImportAccepted(std::nullopt), std::nullopt);
+    EXPECT_EQ(session.ImportAccepted(7), std::nullopt);
+}
+
 }  // namespace
