@@ -105,6 +105,8 @@ TagDataReadResult ReadTagDataImage(CTagDataReader& image, TagListInfoTable& tabl
     const std::unique_ptr<CTagDataReader> tags = image.OpenSection();
     const std::unique_ptr<CTagDataReader> strings = image.OpenSection();
     if (strings) image.LoadStringTable(*strings);
+    // No list section, or a count of 0 or 0x80000000 and more: no list. A missing tag section is no
+    // reason to stop; the guard below lets through only lists that claim no tags.
     if (!lists || listCount <= 0) return {};
     if (!Fits(listCount, lists.get(), kListRecordSize)) {
         TagDataReadResult damaged{read_damaged, 0, listCount};
