@@ -50,6 +50,7 @@ std::wstring TempFile() {
 }
 
 void BM_EncodeImage(benchmark::State& state) {
+    Table();  // built once, outside the timing
     std::size_t size = 0;
     for (auto _ : state) {
         const auto image = devodi2::EncodeTagDataImage(Table());
@@ -76,6 +77,7 @@ BENCHMARK(BM_DecodeImage)->Unit(benchmark::kMillisecond);
 
 // The whole write: encode, temporary file, fsync, rename.
 void BM_WriteFile(benchmark::State& state) {
+    Table();
     const std::wstring path = TempFile();
     for (auto _ : state) {
         if (devodi2::WriteTagDataFile(path, Table()).status != devodi2::write_ok)
