@@ -15,6 +15,7 @@
 #include <string>
 
 #include "apps/taghost/taghostwindow.h"
+#include "platform/vxcore/routedialog/routedialog.h"
 
 namespace {
 
@@ -58,6 +59,8 @@ Options ParseOptions(const QStringList& args) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("taghost"));
+    // The import dialog's route button opens the PLC interface's route editor.
+    vxcore::InstallRouteDialog();
 
     const Options options = ParseOptions(QApplication::arguments());
     if (!options.error.empty()) {
