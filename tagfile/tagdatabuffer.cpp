@@ -55,8 +55,8 @@ void CTagDataBuffer::AppendBuffer(const CTagDataBuffer& other) {
     bytes_.insert(bytes_.end(), other.bytes_.begin(), other.bytes_.end());
 }
 
-FileReplaceResult CTagDataBuffer::SaveToFile(const std::wstring& path) const {
-    return ReplaceFile(path, bytes_);
+fileapi::FileReplaceResult CTagDataBuffer::SaveToFile(const std::wstring& path) const {
+    return fileapi::ReplaceFile(path, bytes_);
 }
 
 }  // namespace devodi2

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tagfile/filereplace.h"
+#include "platform/fileapi/filereplace.h"
 
 namespace devodi2 {
 
@@ -39,7 +39,7 @@ public:
     void AppendBuffer(const CTagDataBuffer& other);
 
     // Replaces the file at path with the bytes; the previous file stays intact when that fails.
-    FileReplaceResult SaveToFile(const std::wstring& path) const;
+    fileapi::FileReplaceResult SaveToFile(const std::wstring& path) const;
 
     std::size_t Length() const { return bytes_.size(); }
     std::span<const std::uint8_t> Bytes() const { return bytes_; }

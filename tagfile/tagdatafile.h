@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "registry/taglistinfotable.h"
-#include "tagfile/filereplace.h"
+#include "platform/fileapi/filereplace.h"
 
 namespace devodi2 {
 
@@ -25,7 +25,7 @@ enum TagDataWriteStatus {
 
 struct TagDataWriteResult {
     TagDataWriteStatus status = write_ok;
-    FileReplaceResult file;  // the failed step when status is write_failed
+    fileapi::FileReplaceResult file;  // the failed step when status is write_failed
 
     std::string Description() const;
 };

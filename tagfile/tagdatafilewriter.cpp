@@ -84,7 +84,7 @@ TagDataWriteResult WriteTagDataFile(const std::wstring& path, const TagListInfoT
     if (table.Empty()) return {write_nothing, {}};
     CTagDataBuffer image;
     EncodeTagDataImage(table, image);
-    const FileReplaceResult saved = image.SaveToFile(path);
+    const fileapi::FileReplaceResult saved = image.SaveToFile(path);
     return {saved ? write_ok : write_failed, saved};
 }
 

@@ -5,7 +5,6 @@
 #include "devodi2/devodi2.h"
 #include "platform/labelservice/labelservice.h"
 #include "platform/text/text.h"
-#include "platform/vxcore/atomicfile.h"
 #include "platform/vxcore/projectfile.h"
 
 namespace hostsession {
@@ -52,13 +51,11 @@ vxcore::Status WriteTagDataFile(const std::filesystem::path& file) {
         if (ec) return vxcore::Status::Fail(file.string() + ": cannot remove: " + ec.message());
         return vxcore::Status::Ok();
     }
-    const auto temporary = vxcore::TemporarySibling(file);
-    if (devodi2::TagDataFileWriteW(WidePath(temporary).c_str()) == 0 || !IsFile(temporary)) {
-        std::error_code ec;
-        std::filesystem::remove(temporary, ec);
+    // The writer replaces the file atomically: a failure leaves the previous one.
+    if (devodi2::TagDataFileWriteW(WidePath(file).c_str()) == 0) {
         return vxcore::Status::Fail(file.string() + ": cannot write the tag data file");
     }
-    return vxcore::CommitTemporaryFile(temporary, file);
+    return vxcore::Status::Ok();
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include "platform/vxcore/projectfile.h"
 
 #include <charconv>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <span>
 
+#include "platform/fileapi/filereplace.h"
 #include "platform/text/text.h"
-#include "platform/vxcore/atomicfile.h"
 #include "platform/vxcore/keyedfields.h"
 
 namespace vxcore {
@@ -184,7 +186,11 @@ Status SaveProjectFile(const Project& project, const std::filesystem::path& file
     if (Status status = FormatProjectText(project, ProjectFolder(file), text); !status) {
         return Status::Fail(file.string() + ": " + status.error);
     }
-    return WriteFileAtomically(file, text);
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                              text.size());
+    const fileapi::FileReplaceResult written = fileapi::ReplaceFile(text::FromUtf8(file.string()), bytes);
+    if (!written) return Status::Fail(file.string() + ": " + written.Description());
+    return Status::Ok();
 }
 
 }  // namespace vxcore

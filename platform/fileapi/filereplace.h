@@ -11,7 +11,7 @@
 #include <span>
 #include <string>
 
-namespace devodi2 {
+namespace fileapi {
 
 // The system calls a replacement goes through; tests swap in failing ones.
 struct FileReplaceOps {
@@ -46,4 +46,4 @@ struct FileReplaceResult {
 FileReplaceResult ReplaceFile(const std::wstring& path, std::span<const std::uint8_t> bytes,
                               const FileReplaceOps& ops = FileReplaceOps::System());
 
-}  // namespace devodi2
+}  // namespace fileapi

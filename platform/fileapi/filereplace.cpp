@@ -1,4 +1,4 @@
-#include "tagfile/filereplace.h"
+#include "platform/fileapi/filereplace.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,7 +13,7 @@
 
 #include "platform/fileapi/fileapi.h"
 
-namespace devodi2 {
+namespace fileapi {
 namespace {
 
 ssize_t SystemWrite(int fd, const void* data, std::size_t size) {
@@ -152,4 +152,4 @@ FileReplaceResult ReplaceFile(const std::wstring& path, std::span<const std::uin
     return {};
 }
 
-}  // namespace devodi2
+}  // namespace fileapi

@@ -1,7 +1,7 @@
 // Replacing a file must never cost the previous one: every failing step is provoked through the
 // system-call seam, and the real failures (missing folder, a folder in the way) through the file system.
 
-#include "tagfile/filereplace.h"
+#include "platform/fileapi/filereplace.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,9 +18,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using devodi2::FileReplaceOps;
-using devodi2::FileReplaceStep;
-using devodi2::ReplaceFile;
+using fileapi::FileReplaceOps;
+using fileapi::FileReplaceStep;
+using fileapi::ReplaceFile;
 using testing::ElementsAre;
 using testing::UnorderedElementsAre;
 using testsupport::ReadFile;
@@ -109,32 +109,32 @@ TEST_P(ReplaceFailureTest, KeepsThePreviousFileAndRemovesTheTemporaryOne) {
 
 INSTANTIATE_TEST_SUITE_P(Steps, ReplaceFailureTest,
                          testing::Values(FailureCase{"disk_full_at_once", With(WriteUntilFull), 0,
-                                                     devodi2::replace_write, ENOSPC},
+                                                     fileapi::replace_write, ENOSPC},
                                          FailureCase{"disk_full_half_way", With(WriteUntilFull), 4096,
-                                                     devodi2::replace_write, ENOSPC},
+                                                     fileapi::replace_write, ENOSPC},
                                          FailureCase{"write_makes_no_progress", With(WriteNothing), 0,
-                                                     devodi2::replace_write, ENOSPC},
+                                                     fileapi::replace_write, ENOSPC},
                                          FailureCase{"flush_fails",
                                                      [] {
                                                          auto o = FileReplaceOps::System();
                                                          o.fsync = FsyncFails;
                                                          return o;
                                                      }(),
-                                                     0, devodi2::replace_flush, EIO},
+                                                     0, fileapi::replace_flush, EIO},
                                          FailureCase{"close_fails",
                                                      [] {
                                                          auto o = FileReplaceOps::System();
                                                          o.close = CloseFails;
                                                          return o;
                                                      }(),
-                                                     0, devodi2::replace_close, EIO},
+                                                     0, fileapi::replace_close, EIO},
                                          FailureCase{"rename_fails",
                                                      [] {
                                                          auto o = FileReplaceOps::System();
                                                          o.rename = RenameFails;
                                                          return o;
                                                      }(),
-                                                     0, devodi2::replace_rename, EXDEV}),
+                                                     0, fileapi::replace_rename, EXDEV}),
                          tagfiletest::CaseLabel());
 
 TEST(ReplaceFile, InterruptedAndShortWritesStillWriteEveryByte) {
@@ -172,7 +172,7 @@ TEST(ReplaceFile, WritesThroughASymbolicLink) {
 TEST(ReplaceFile, FolderThatDoesNotExistCreatesNothing) {
     TempDir dir;
     const auto result = ReplaceFile((dir.Path() / "missing" / "tags.dat").wstring(), AsBytes("x"));
-    EXPECT_EQ(result.step, devodi2::replace_create);
+    EXPECT_EQ(result.step, fileapi::replace_create);
     EXPECT_EQ(result.error, ENOENT);
     EXPECT_EQ(result.Description(), "cannot create a temporary file next to it: No such file or directory");
     EXPECT_TRUE(Names(dir.Path()).empty());
@@ -182,7 +182,7 @@ TEST(ReplaceFile, AFolderInTheWayIsLeftAloneAndNoTemporaryFileRemains) {
     TempDir dir;
     dir.Write("tags.dat/inside.txt", "keep me");
     const auto result = ReplaceFile((dir.Path() / "tags.dat").wstring(), AsBytes("x"));
-    EXPECT_EQ(result.step, devodi2::replace_rename);
+    EXPECT_EQ(result.step, fileapi::replace_rename);
     EXPECT_EQ(ReadFile(dir.Path() / "tags.dat" / "inside.txt"), "keep me");
     EXPECT_THAT(Names(dir.Path()), UnorderedElementsAre("tags.dat"));
 }
