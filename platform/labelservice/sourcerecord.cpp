@@ -1,15 +1,13 @@
 // The service's record of loaded sources, kept in a small UTF-8 text file: one line per source,
 // "time<TAB>channel<TAB>segment<TAB>path", with backslash, tab and line feed escaped.
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <cstdint>
 #include <fstream>
+#include <span>
 #include <sstream>
 
 #include "platform/fileapi/fileapi.h"
+#include "platform/fileapi/filereplace.h"
 #include "platform/labelservice/labelservice.h"
 #include "platform/text/text.h"
 
@@ -90,20 +88,10 @@ bool CVIROdozovAzaza::SaveSourceRecord(const std::wstring& file, std::string& er
         out << time << '\t' << channel << '\t' << Escape(segment) << '\t' << Escape(path) << '\n';
     }
     const std::string bytes = out.str();
-    const std::string target = fileapi::NativePath(file);
-    const std::string temp = target + ".tmp";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (f == nullptr) {
-        error = target + ": cannot write: " + std::strerror(errno);
-        return false;
-    }
-    // Flushed to the disk before it replaces the old record, so a crash leaves one or the other whole.
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() &&
-                         std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed || std::rename(temp.c_str(), target.c_str()) != 0) {
-        error = target + ": cannot write: " + std::strerror(errno);
-        std::remove(temp.c_str());
+    const fileapi::FileReplaceResult written = fileapi::ReplaceFile(
+        file, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    if (!written) {
+        error = fileapi::NativePath(file) + ": " + written.Description();
         return false;
     }
     return true;
