@@ -5,42 +5,11 @@
 
 #include "apps/tagctl/commands.h"
 #include "apps/tagctl/tablejson.h"
+#include "apps/tagctl/tagprint.h"
 #include "registry/labelcontainer.h"
 
 namespace tagctl {
 namespace {
-
-std::string DimensionsText(const std::vector<std::int32_t>& dims) {
-    std::string out;
-    for (std::size_t i = 0; i < dims.size(); ++i) out += (i == 0 ? "[" : ",") + std::to_string(dims[i]);
-    return dims.empty() ? out : out + "]";
-}
-
-std::string TypeText(std::int32_t code) {
-    const std::string word = Utf8(devodi2::TypeWord(code));
-    return word.empty() ? "#" + std::to_string(code) : word;
-}
-
-// Comments are shown on one line.
-std::string OneLine(std::string text) {
-    for (char& c : text) {
-        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
-    }
-    return text;
-}
-
-void PrintTable(const std::vector<devodi2::TagInfo>& tags) {
-    std::size_t nameWidth = 4;
-    for (const auto& tag : tags) nameWidth = std::max(nameWidth, Utf8(tag.name).size());
-    std::printf("%-*s  %-8s  %-12s  %s\n", static_cast<int>(nameWidth), "NAME", "TYPE", "DIMENSIONS",
-                "COMMENT");
-    for (const auto& tag : tags) {
-        std::printf("%-*s  %-8s  %-12s  %s\n", static_cast<int>(nameWidth), Utf8(tag.name).c_str(),
-                    TypeText(tag.dataType).c_str(), DimensionsText(tag.dimensions).c_str(),
-                    OneLine(Utf8(tag.comment)).c_str());
-    }
-    std::printf("%zu tags\n", tags.size());
-}
 
 int RunImport(const Args& given) {
     Args args = given;
@@ -71,7 +40,7 @@ int RunImport(const Args& given) {
         for (const auto& tag : container.Tags()) tags.push_back(TagToJson(tag));
         std::cout << DumpJson(Json{{"tags", std::move(tags)}}) << '\n';
     } else {
-        PrintTable(container.Tags());
+        PrintTagTable(container.Tags(), "");
     }
     return 0;
 }
