@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "manager/hostmessage.h"
+#include "devodi2/hostmessage.h"
 
 namespace taghost {
 

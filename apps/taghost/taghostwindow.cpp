@@ -17,7 +17,7 @@
 #include <QTextBrowser>
 
 #include "devodi2/devodi2.h"
-#include "manager/hostmessage.h"
+#include "devodi2/hostmessage.h"
 #include "platform/voredo/voredo.h"
 #include "platform/vxcore/vxcore.h"
 
