@@ -8,8 +8,7 @@
 // Leaks inside the system libraries that Qt loads are not ours; the same list as tests/lsan.supp,
 // built in so that a test program run by hand needs no options.
 extern "C" __attribute__((used, visibility("default"))) const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig\nleak:libdbus\nleak:libglib\nleak:libQt6Core\nleak:libQt6Gui\nleak:"
-           "libQt6Widgets\n";
+    return "leak:libfontconfig\nleak:libdbus\nleak:libglib\n";
 }
 
 namespace {
