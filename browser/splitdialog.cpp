@@ -47,6 +47,8 @@ SplitNode& CSplitDialog::CreateRootSplit() {
 }
 
 void CSplitDialog::SetWindowPane(SplitPane& pane, QWidget* widget, int minWidth, int minHeight) {
+    // A child takes its parent's cursor unless it has one: the pane shows its own, never the bar's.
+    if (!widget->testAttribute(Qt::WA_SetCursor)) widget->setCursor(Qt::ArrowCursor);
     windows_.push_back(std::make_unique<WidgetWindow>(this, widget));
     pane.SetWindow(windows_.back().get(), minWidth, minHeight);
 }
@@ -126,6 +128,8 @@ void CSplitDialog::mousePressEvent(QMouseEvent* event) {
 void CSplitDialog::mouseReleaseEvent(QMouseEvent* event) {
     if (dragNode_ != nullptr && event->button() == Qt::LeftButton) {
         EndDrag();
+        const QPoint point = event->position().toPoint();
+        if (root_->HitTest(point.x(), point.y()) == nullptr) unsetCursor();
         event->accept();
         return;
     }
