@@ -1,0 +1,250 @@
+#include "browser/taglistgrid.h"
+
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QWidget>
+
+#include <algorithm>
+#include <array>
+#include <new>
+
+#include "browser/tagrowtext.h"
+#include "manager/controlid.h"
+#include "manager/langtext.h"
+
+namespace devodi2 {
+
+namespace {
+
+struct ColumnEntry {
+    int id;
+    const wchar_t* key;
+    int heading;  // message number
+};
+
+// The column table: an entry's position is its column number.
+constexpr std::array<ColumnEntry, 3> kColumns = {{
+    {0, L"k", 94011},
+    {1, L"1", 94012},
+    {2, L"2", 94013},
+}};
+
+}  // namespace
+
+CTagListGrid::CTagListGrid(QObject* parent) : QObject(parent) {}
+
+CTagListGrid::~CTagListGrid() = default;
+
+bool CTagListGrid::Create(const QRect& rect, QWidget* parent) {
+    gridctl::GridControl* grid = nullptr;
+    try {
+        grid = new gridctl::GridControl(parent);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    grid_ = grid;
+    SetControlId(grid, kControlId);
+    grid->setGeometry(rect);
+    grid->setFocusPolicy(Qt::StrongFocus);
+    grid->setVisible(true);
+    grid->installEventFilter(this);
+    connect(grid, &gridctl::GridControl::click, this, &CTagListGrid::OnClick);
+    connect(grid, &gridctl::GridControl::keyDown, this, &CTagListGrid::OnKeyDown);
+    connect(grid, &gridctl::GridControl::mouseUp, this, &CTagListGrid::OnMouseUp);
+    connect(grid, &gridctl::GridControl::rowOrSelectionChanged, this, &CTagListGrid::rowOrSelectionChanged);
+    connect(grid, &gridctl::GridControl::event15, this, &CTagListGrid::OnEvent15);
+    columnsReady = 0;
+    ApplySettings();
+    return true;
+}
+
+void CTagListGrid::ApplySettings() {
+    // One heading row, cell texts left-aligned and centred vertically. The control's other
+    // behaviours (whole-row highlight, outline marks, column resizing in the heading, no editing)
+    // are fixed and need no setting.
+    gridctl::GridControl& grid = Grid();
+    grid.SetFixedRowCount(1);
+    grid.SetColumnAlignment(-1, gridctl::kAlignLeftCenter);
+}
+
+gridctl::GridControl& CTagListGrid::Grid() const {
+    if (grid_.isNull()) throw gridctl::GridError(gridctl::kEPointer);
+    return *grid_;
+}
+
+void CTagListGrid::SetUpColumns() {
+    if (columnsReady == 1) return;
+    gridctl::GridControl& grid = Grid();
+    grid.SetColumnCount(static_cast<int>(kColumns.size()));
+    const int count = grid.GetColumnCount();
+    for (int col = 0; col < count; ++col) {
+        const int id =
+            col < static_cast<int>(kColumns.size()) ? kColumns[static_cast<std::size_t>(col)].id : -1;
+        const auto entry = std::find_if(kColumns.begin(), kColumns.end(),
+                                        [id](const ColumnEntry& each) { return each.id == id; });
+        const bool known = entry != kColumns.end();
+        grid.SetCellText(0, col, known ? LoadLangString(entry->heading) : std::wstring());
+        grid.SetColumnKey(col, known ? std::wstring(entry->key) : std::wstring());
+    }
+    grid.SetColumnAlignment(-1, gridctl::kAlignLeftCenter);
+    columnsReady = 1;
+}
+
+void CTagListGrid::ResetToHeading() {
+    gridctl::GridControl& grid = Grid();
+    grid.SetRowCount(grid.GetFixedRowCount());
+}
+
+void CTagListGrid::SetColumnWidthAt(int column, int width) {
+    gridctl::GridControl& grid = Grid();
+    if (column >= 0 && column < grid.GetColumnCount()) grid.SetColumnWidth(column, width);
+}
+
+int CTagListGrid::ColumnWidthAt(int column) const {
+    const gridctl::GridControl& grid = Grid();
+    return column >= 0 && column < grid.GetColumnCount() ? grid.GetColumnWidth(column) : 0;
+}
+
+void CTagListGrid::SetColumnHiddenAt(int column, bool hidden) {
+    gridctl::GridControl& grid = Grid();
+    if (column >= 0 && column < grid.GetColumnCount()) grid.SetColumnHidden(column, hidden);
+}
+
+bool CTagListGrid::ColumnHiddenAt(int column) const {
+    const gridctl::GridControl& grid = Grid();
+    return column >= 0 && column < grid.GetColumnCount() && grid.IsColumnHidden(column);
+}
+
+void CTagListGrid::AdjustRowHeights() {
+    gridctl::GridControl& grid = Grid();
+    const int rows = grid.GetRowCount();
+    if (rows <= 1) return;
+    grid.SetRedraw(false);
+    const int col = grid.GetColumnIndex(L"2");
+    int height = 0;
+    for (int r = 1; r < rows; ++r) {
+        if (height == 0) {
+            grid.SetRowHeight(r, -1);
+            height = grid.GetRowHeight(r);
+            if (height == 0) continue;
+        }
+        const int lines = CommentLineCount(grid.GetCellText(r, col));
+        if (lines > 1) {
+            // A comment of thousands of lines stops at the tallest row the control has.
+            const std::int64_t tall = static_cast<std::int64_t>(height) * lines;
+            grid.SetRowHeight(r, static_cast<int>(std::min<std::int64_t>(tall, gridctl::kMaxRowHeight)));
+        } else {
+            grid.SetRowHeight(r, -1);
+        }
+    }
+    grid.SetRedraw(true);
+}
+
+void CTagListGrid::AddAcceptedType(int code) {
+    acceptedTypes.insert(code);
+}
+
+void CTagListGrid::OnClick() {
+    gridctl::GridControl& grid = Grid();
+    const int row = grid.GetMouseRow();
+    if (row == -1 || row == 0) return;
+    if (grid.GetOutlineNode(row)) {
+        grid.SetOutlineState(row, grid.GetOutlineState(row) == gridctl::kOutlineCollapsed
+                                      ? gridctl::kOutlineExpanded
+                                      : gridctl::kOutlineCollapsed);
+    }
+    if (grid.GetRowData(row) != -1) emit tagRowClicked();
+}
+
+void CTagListGrid::OnKeyDown(int* keyCode, int) {
+    gridctl::GridControl& grid = Grid();
+    if (grid.GetRowCount() <= 1) return;
+    int row = 0;
+    if (*keyCode == gridctl::kKeyHome) {
+        row = 1;
+    } else if (*keyCode == gridctl::kKeyEnd) {
+        row = grid.GetRowCount() - 1;
+    } else {
+        return;  // other keys are the control's
+    }
+    grid.SelectRange(row, 0);
+    grid.ShowCell(row, 0);
+    *keyCode = 0;
+}
+
+void CTagListGrid::OnMouseUp(int button, int, float, float) {
+    if (button == gridctl::kRightButton && Grid().GetMouseRow() == 0) ShowColumnMenu(QCursor::pos());
+}
+
+void CTagListGrid::OnEvent15(int value, int* answer) {
+    if (value == 0) {
+        *answer = 0;
+    } else if (*answer == 0) {
+        *answer = value;
+    }
+}
+
+void CTagListGrid::ShowColumnMenu(const QPoint& globalPos) {
+    gridctl::GridControl& grid = Grid();
+    QMenu menu(&grid);
+    for (std::size_t i = 0; i < kColumns.size(); ++i) {
+        const int col = grid.GetColumnIndex(kColumns[i].key);
+        const int id = kFirstColumnCommand + static_cast<int>(i);
+        QAction* item =
+            menu.addAction(col < 0 ? QString() : QString::fromStdWString(grid.GetCellText(0, col)));
+        item->setCheckable(true);
+        item->setChecked(col >= 0 && !grid.IsColumnHidden(col));
+        item->setEnabled(i != 0);
+        connect(item, &QAction::triggered, this, [this, id] { OnColumnCommand(id); });
+    }
+    menu.exec(globalPos);
+}
+
+void CTagListGrid::OnColumnCommand(int id) {
+    gridctl::GridControl& grid = Grid();
+    const int entry = id - kFirstColumnCommand;
+    if (entry <= 0 || entry >= grid.GetColumnCount() || entry >= static_cast<int>(kColumns.size())) return;
+    const int col = grid.GetColumnIndex(kColumns[static_cast<std::size_t>(entry)].key);
+    if (col < 0) return;
+    grid.SetColumnHidden(col, !grid.IsColumnHidden(col));
+    emit columnVisibilityChanged();
+}
+
+void CTagListGrid::MoveFocusOut(bool forward) {
+    gridctl::GridControl& grid = Grid();
+    QWidget* candidate = &grid;
+    // The next (or previous) widget of the dialog that takes Tab focus, outside the grid itself.
+    for (;;) {
+        candidate = forward ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
+        if (candidate == nullptr || candidate == &grid) return;
+        if (grid.isAncestorOf(candidate)) continue;
+        if ((candidate->focusPolicy() & Qt::TabFocus) != 0 && candidate->isEnabled() &&
+            candidate->isVisibleTo(grid.window()) && candidate->window() == grid.window()) {
+            candidate->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
+    }
+}
+
+bool CTagListGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != grid_.data()) return false;
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool plain = (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0;
+    // F1 inside the grid stays with the grid: it never reaches the dialog's help forwarding, not
+    // even as a shortcut.
+    if (key->key() == Qt::Key_F1) {
+        key->accept();
+        return true;
+    }
+    // Tab and Shift+Tab leave the grid for the dialog's next (previous) control.
+    if (event->type() == QEvent::KeyPress && plain &&
+        (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+        MoveFocusOut(key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier) == 0);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace devodi2

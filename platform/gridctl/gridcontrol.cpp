@@ -1,0 +1,670 @@
+#include "platform/gridctl/gridcontrol.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+
+#include <algorithm>
+#include <limits>
+
+namespace gridctl {
+
+GridError::GridError(HResult code) : std::runtime_error("grid control error"), code_(code) {}
+
+namespace {
+
+constexpr int kInitialRows = 50;
+constexpr int kInitialColumns = 10;
+constexpr int kInitialFixedRows = 1;
+// Room for the outline box before a node's text, and the indent of a child's text.
+constexpr int kNodeIndent = 16;
+constexpr int kChildIndent = 28;
+constexpr int kCellPadding = 3;
+constexpr int kResizeGrip = 3;
+
+int ShiftState(Qt::KeyboardModifiers modifiers) {
+    int shift = 0;
+    if (modifiers & Qt::ShiftModifier) shift |= kShiftMask;
+    if (modifiers & Qt::ControlModifier) shift |= kControlMask;
+    if (modifiers & Qt::AltModifier) shift |= kAltMask;
+    return shift;
+}
+
+int ButtonCode(Qt::MouseButton button) {
+    switch (button) {
+        case Qt::LeftButton:
+            return kLeftButton;
+        case Qt::RightButton:
+            return kRightButton;
+        case Qt::MiddleButton:
+            return kMiddleButton;
+        default:
+            return 0;
+    }
+}
+
+// The key code of a key press, or 0 for a key without one.
+int KeyCode(int key) {
+    switch (key) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return kKeyTab;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return kKeyReturn;
+        case Qt::Key_Escape:
+            return kKeyEscape;
+        case Qt::Key_PageUp:
+            return kKeyPageUp;
+        case Qt::Key_PageDown:
+            return kKeyPageDown;
+        case Qt::Key_End:
+            return kKeyEnd;
+        case Qt::Key_Home:
+            return kKeyHome;
+        case Qt::Key_Left:
+            return kKeyLeft;
+        case Qt::Key_Up:
+            return kKeyUp;
+        case Qt::Key_Right:
+            return kKeyRight;
+        case Qt::Key_Down:
+            return kKeyDown;
+        case Qt::Key_Space:
+            return 0x20;
+        case Qt::Key_Delete:
+            return 0x2E;
+        default:
+            break;
+    }
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return kKeyF1 + (key - Qt::Key_F1);
+    if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z)) return key;
+    return 0;
+}
+
+Qt::Alignment QtAlignment(int alignment) {
+    static constexpr Qt::Alignment kHorizontal[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+    static constexpr Qt::Alignment kVertical[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
+    return kHorizontal[alignment / 3] | kVertical[alignment % 3];
+}
+
+int ClampToInt(std::int64_t value) {
+    return static_cast<int>(std::clamp<std::int64_t>(value, 0, std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
+GridControl::GridControl(QWidget* parent)
+    : QAbstractScrollArea(parent), model_(kInitialRows, kInitialColumns, kInitialFixedRows) {
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setMouseTracking(true);
+    viewport()->setBackgroundRole(QPalette::Base);
+    UpdateDefaultRowHeight();
+    Relayout();
+}
+
+GridControl::~GridControl() = default;
+
+int GridControl::GetRowCount() const {
+    return model_.RowCount();
+}
+
+void GridControl::SetRowCount(int rows) {
+    model_.SetRowCount(rows);
+    if (currentRow_ >= rows) currentRow_ = currentColumn_ = -1;
+    if (mouseRow_ >= rows) mouseRow_ = -1;
+    if (pendingShowRow_ >= rows) pendingShowRow_ = -1;
+    Relayout();
+}
+
+int GridControl::GetColumnCount() const {
+    return model_.ColumnCount();
+}
+
+void GridControl::SetColumnCount(int columns) {
+    model_.SetColumnCount(columns);
+    if (currentColumn_ >= columns) currentColumn_ = columns - 1;
+    Relayout();
+}
+
+int GridControl::GetFixedRowCount() const {
+    return model_.FixedRowCount();
+}
+
+void GridControl::SetFixedRowCount(int rows) {
+    model_.SetFixedRowCount(rows);
+    Relayout();
+}
+
+int GridControl::GetCurrentRow() const {
+    return currentRow_;
+}
+
+int GridControl::GetCurrentColumn() const {
+    return currentColumn_;
+}
+
+void GridControl::SetRedraw(bool on) {
+    if (on == redraw_) return;
+    redraw_ = on;
+    viewport()->setUpdatesEnabled(on);
+    if (on) {
+        UpdateScrollBars();
+        ApplyPendingShow();
+        viewport()->update();
+    }
+}
+
+bool GridControl::GetRedraw() const {
+    return redraw_;
+}
+
+int GridControl::GetMouseRow() const {
+    return mouseRow_;
+}
+
+int GridControl::GetColumnWidth(int column) const {
+    return model_.ColumnWidth(column);
+}
+
+void GridControl::SetColumnWidth(int column, int twips) {
+    model_.SetColumnWidth(column, twips);
+    Relayout();
+}
+
+int GridControl::GetRowHeight(int row) const {
+    return model_.RowHeight(row);
+}
+
+void GridControl::SetRowHeight(int row, int pixels) {
+    model_.SetRowHeight(row, pixels);
+    Relayout();
+}
+
+void GridControl::SetColumnAlignment(int column, int alignment) {
+    model_.SetAlignment(column, alignment);
+    Repaint();
+}
+
+int GridControl::GetColumnAlignment(int column) const {
+    return model_.Alignment(column);
+}
+
+std::int64_t GridControl::GetRowData(int row) const {
+    return model_.Data(row);
+}
+
+void GridControl::SetRowData(int row, std::int64_t value) {
+    model_.SetData(row, value);
+}
+
+std::wstring GridControl::GetCellText(int row, int column) const {
+    return model_.WideText(row, column);
+}
+
+void GridControl::SetCellText(int row, int column, const std::wstring& text) {
+    model_.SetText(row, column, text);
+    Repaint();
+}
+
+void GridControl::Clear() {
+    model_.ClearContents();
+    Repaint();
+}
+
+bool GridControl::GetOutlineNode(int row) const {
+    return model_.IsNode(row);
+}
+
+void GridControl::SetOutlineNode(int row, bool node) {
+    model_.SetNode(row, node);
+    Relayout();
+}
+
+int GridControl::GetOutlineState(int row) const {
+    return model_.OutlineState(row);
+}
+
+void GridControl::SetOutlineState(int row, int state) {
+    model_.SetOutlineState(row, state);
+    Relayout();
+}
+
+void GridControl::SelectRange(int row, int column) {
+    model_.CheckRow(row);
+    model_.CheckColumn(column);
+    SetCurrent(row, column, true);
+}
+
+int GridControl::FindRowByData(std::int64_t value) const {
+    return model_.FindRowByData(value);
+}
+
+bool GridControl::IsRowHidden(int row) const {
+    return model_.IsHidden(row);
+}
+
+bool GridControl::IsColumnHidden(int column) const {
+    return model_.IsColumnHidden(column);
+}
+
+void GridControl::SetColumnHidden(int column, bool hidden) {
+    model_.SetColumnHidden(column, hidden);
+    Relayout();
+}
+
+void GridControl::SetColumnKey(int column, const std::wstring& key) {
+    model_.SetColumnKey(column, key);
+}
+
+int GridControl::GetColumnIndex(const std::wstring& key) const {
+    return model_.ColumnIndex(key);
+}
+
+void GridControl::ShowCell(int row, int column) {
+    model_.CheckRow(row);
+    model_.CheckColumn(column);
+    pendingShowRow_ = row;
+    pendingShowColumn_ = column;
+    Relayout();
+}
+
+QRect GridControl::RowRect(int row) const {
+    model_.CheckRow(row);
+    if (layoutPending_) UpdateScrollBars();
+    ApplyPendingShow();
+    const int fixedHeight = model_.FixedRowsHeight();
+    const int viewHeight = viewport()->height();
+    int top = 0;
+    if (row < model_.FixedRowCount()) {
+        for (int r = 0; r < row; ++r) top += model_.RowHeight(r);
+    } else {
+        const int visible = model_.VisibleIndexOf(row);
+        if (visible < 0) return {};
+        const std::int64_t bodyTop = model_.VisibleTop(visible) - verticalScrollBar()->value();
+        if (bodyTop + model_.RowHeight(row) <= 0 || bodyTop >= viewHeight - fixedHeight) return {};
+        top = fixedHeight + static_cast<int>(bodyTop);
+    }
+    const int width = std::min(TotalWidth() - horizontalScrollBar()->value(), viewport()->width());
+    if (width <= 0 || model_.RowHeight(row) == 0) return {};
+    return QRect(0, top, width, model_.RowHeight(row)).translated(viewport()->pos());
+}
+
+void GridControl::Relayout() {
+    layoutPending_ = true;
+    if (!redraw_) return;
+    // One layout for a burst of changes: when events are next processed, or at the next paint.
+    QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
+    viewport()->update();
+}
+
+void GridControl::Repaint() {
+    if (redraw_) viewport()->update();
+}
+
+void GridControl::UpdateScrollBars() const {
+    layoutPending_ = false;
+    const int bodyView = std::max(0, viewport()->height() - model_.FixedRowsHeight());
+    QScrollBar* vertical = verticalScrollBar();
+    vertical->setRange(0, ClampToInt(model_.BodyHeight() - bodyView));
+    vertical->setPageStep(std::max(1, bodyView));
+    vertical->setSingleStep(model_.DefaultRowHeight());
+    QScrollBar* horizontal = horizontalScrollBar();
+    horizontal->setRange(0, std::max(0, TotalWidth() - viewport()->width()));
+    horizontal->setPageStep(std::max(1, viewport()->width()));
+    horizontal->setSingleStep(model_.DefaultRowHeight());
+}
+
+void GridControl::ApplyPendingShow() const {
+    if (pendingShowRow_ < 0) return;
+    const int row = pendingShowRow_;
+    const int column = pendingShowColumn_;
+    pendingShowRow_ = pendingShowColumn_ = -1;
+    if (layoutPending_) UpdateScrollBars();
+    if (row >= model_.FixedRowCount()) {
+        // A hidden row is shown by way of its node.
+        int visible = model_.VisibleIndexOf(row);
+        if (visible < 0) {
+            const int node = model_.NodeOf(row);
+            visible = node < 0 ? -1 : model_.VisibleIndexOf(node);
+        }
+        if (visible >= 0) {
+            const int bodyView = std::max(0, viewport()->height() - model_.FixedRowsHeight());
+            const std::int64_t top = model_.VisibleTop(visible);
+            const std::int64_t bottom = top + model_.RowHeight(model_.VisibleRow(visible));
+            QScrollBar* vertical = verticalScrollBar();
+            if (top < vertical->value()) {
+                vertical->setValue(ClampToInt(top));
+            } else if (bottom > vertical->value() + bodyView) {
+                vertical->setValue(ClampToInt(std::min(top, bottom - bodyView)));
+            }
+        }
+    }
+    if (column >= 0 && column < model_.ColumnCount()) {
+        int left = 0;
+        for (int c = 0; c < column; ++c) left += ColumnPixels(c);
+        const int right = left + ColumnPixels(column);
+        QScrollBar* horizontal = horizontalScrollBar();
+        if (left < horizontal->value()) {
+            horizontal->setValue(left);
+        } else if (right > horizontal->value() + viewport()->width()) {
+            horizontal->setValue(std::min(left, right - viewport()->width()));
+        }
+    }
+}
+
+bool GridControl::event(QEvent* event) {
+    if (event->type() == QEvent::LayoutRequest && redraw_) {
+        if (layoutPending_) UpdateScrollBars();
+        ApplyPendingShow();
+    }
+    return QAbstractScrollArea::event(event);
+}
+
+int GridControl::PixelsFromTwips(int twips) const {
+    return static_cast<int>((static_cast<std::int64_t>(twips) * logicalDpiX() + 720) / 1440);
+}
+
+int GridControl::TwipsFromPixels(int pixels) const {
+    const int dpi = std::max(1, logicalDpiX());
+    return static_cast<int>((static_cast<std::int64_t>(pixels) * 1440 + dpi / 2) / dpi);
+}
+
+int GridControl::ColumnPixels(int column) const {
+    return model_.IsColumnHidden(column) ? 0 : PixelsFromTwips(model_.ColumnWidth(column));
+}
+
+int GridControl::TotalWidth() const {
+    int width = 0;
+    for (int c = 0; c < model_.ColumnCount(); ++c) width += ColumnPixels(c);
+    return width;
+}
+
+int GridControl::BodyTop() const {
+    return model_.FixedRowsHeight();
+}
+
+GridControl::Hit GridControl::HitTest(QPoint pos) const {
+    Hit hit;
+    const int fixedHeight = model_.FixedRowsHeight();
+    if (pos.y() < 0 || pos.y() >= viewport()->height()) return hit;
+    if (pos.y() < fixedHeight) {
+        int top = 0;
+        for (int r = 0; r < model_.FixedRowCount(); ++r) {
+            top += model_.RowHeight(r);
+            if (pos.y() < top) {
+                hit.row = r;
+                break;
+            }
+        }
+    } else {
+        const int visible = model_.VisibleIndexAt(pos.y() - fixedHeight + verticalScrollBar()->value());
+        if (visible >= 0) hit.row = model_.VisibleRow(visible);
+    }
+    if (hit.row < 0) return hit;
+    int x = pos.x() + horizontalScrollBar()->value();
+    for (int c = 0; c < model_.ColumnCount(); ++c) {
+        const int width = ColumnPixels(c);
+        if (x < width) {
+            hit.column = c;
+            break;
+        }
+        x -= width;
+    }
+    return hit;
+}
+
+int GridControl::ResizeEdgeAt(QPoint pos) const {
+    if (pos.y() < 0 || pos.y() >= model_.FixedRowsHeight()) return -1;
+    int right = -horizontalScrollBar()->value();
+    for (int c = 0; c < model_.ColumnCount(); ++c) {
+        const int width = ColumnPixels(c);
+        if (width == 0) continue;
+        right += width;
+        if (std::abs(pos.x() - right) <= kResizeGrip) return c;
+    }
+    return -1;
+}
+
+void GridControl::SetCurrent(int row, int column, bool notify) {
+    if (row == currentRow_ && column == currentColumn_) return;
+    currentRow_ = row;
+    currentColumn_ = column;
+    Repaint();
+    if (notify) emit rowOrSelectionChanged();
+}
+
+int GridControl::PageRows() const {
+    const int bodyView = viewport()->height() - model_.FixedRowsHeight();
+    return std::max(1, bodyView / model_.DefaultRowHeight());
+}
+
+void GridControl::MoveCurrentBy(int steps) {
+    const int count = model_.VisibleCount();
+    if (count == 0) return;
+    int visible = -1;
+    if (currentRow_ >= model_.FixedRowCount()) {
+        visible = model_.VisibleIndexOf(currentRow_);
+        if (visible < 0) {
+            const int node = model_.NodeOf(currentRow_);
+            visible = node < 0 ? -1 : model_.VisibleIndexOf(node);
+        }
+    }
+    const int target = visible < 0 ? (steps > 0 ? 0 : count - 1)
+                                   : static_cast<int>(std::clamp<std::int64_t>(
+                                         static_cast<std::int64_t>(visible) + steps, 0, count - 1));
+    const int row = model_.VisibleRow(target);
+    const int column = std::max(0, currentColumn_);
+    SetCurrent(row, column, true);
+    ShowCell(row, column);
+}
+
+void GridControl::UpdateDefaultRowHeight() {
+    model_.SetDefaultRowHeight(fontMetrics().height() + 4);
+}
+
+void GridControl::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) {
+        UpdateDefaultRowHeight();
+        Relayout();
+    }
+    QAbstractScrollArea::changeEvent(event);
+}
+
+void GridControl::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollBars();
+}
+
+void GridControl::scrollContentsBy(int, int) {
+    viewport()->update();
+}
+
+void GridControl::paintEvent(QPaintEvent* event) {
+    if (layoutPending_) UpdateScrollBars();
+    ApplyPendingShow();
+    QPainter painter(viewport());
+    const QRect dirty = event->rect();
+    painter.fillRect(dirty, palette().base());
+    const int fixedHeight = model_.FixedRowsHeight();
+    const int viewHeight = viewport()->height();
+
+    painter.save();
+    painter.setClipRect(QRect(0, fixedHeight, viewport()->width(), std::max(0, viewHeight - fixedHeight)));
+    const int scroll = verticalScrollBar()->value();
+    const int first = model_.VisibleIndexAt(scroll);
+    if (first >= 0) {
+        int top = fixedHeight + static_cast<int>(model_.VisibleTop(first) - scroll);
+        const int count = model_.VisibleCount();
+        for (int visible = first; visible < count && top < viewHeight; ++visible) {
+            const int row = model_.VisibleRow(visible);
+            const int height = model_.RowHeight(row);
+            if (top + height > dirty.top() && top < dirty.bottom() + 1)
+                PaintRow(painter, row, top, height, false);
+            top += height;
+        }
+    }
+    painter.restore();
+
+    int top = 0;
+    for (int row = 0; row < model_.FixedRowCount(); ++row) {
+        const int height = model_.RowHeight(row);
+        PaintRow(painter, row, top, height, true);
+        top += height;
+    }
+}
+
+void GridControl::PaintRow(QPainter& painter, int row, int top, int height, bool fixed) const {
+    const QPalette& colors = palette();
+    const bool current = !fixed && row == currentRow_;
+    const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
+    const QColor lines = colors.color(QPalette::Mid);
+    int x = -horizontalScrollBar()->value();
+    const int viewWidth = viewport()->width();
+    for (int column = 0; column < model_.ColumnCount() && x < viewWidth; ++column) {
+        const int width = ColumnPixels(column);
+        if (width == 0) continue;
+        const QRect cell(x, top, width, height);
+        x += width;
+        if (cell.right() < 0) continue;
+        if (fixed) {
+            painter.fillRect(cell, colors.button());
+        } else if (current) {
+            painter.fillRect(cell, colors.brush(group, QPalette::Highlight));
+        }
+        QRect textRect = cell.adjusted(kCellPadding, 0, -kCellPadding, 0);
+        if (column == 0 && !fixed) {
+            if (model_.IsNode(row)) {
+                if (model_.HasChildren(row)) {
+                    const int box = 9;
+                    const QRect mark(cell.left() + 3, top + (height - box) / 2, box - 1, box - 1);
+                    painter.setPen(current ? colors.color(group, QPalette::HighlightedText) : lines);
+                    painter.drawRect(mark);
+                    const int middle = mark.top() + mark.height() / 2;
+                    painter.drawLine(mark.left() + 2, middle, mark.right() - 2, middle);
+                    if (model_.OutlineState(row) == kOutlineCollapsed) {
+                        const int centre = mark.left() + mark.width() / 2;
+                        painter.drawLine(centre, mark.top() + 2, centre, mark.bottom() - 2);
+                    }
+                }
+                textRect.setLeft(cell.left() + kNodeIndent);
+            } else if (model_.NodeOf(row) >= 0) {
+                textRect.setLeft(cell.left() + kChildIndent);
+            }
+        }
+        const std::u16string_view text = model_.Text(row, column);
+        if (!text.empty()) {
+            painter.setPen(fixed     ? colors.color(QPalette::ButtonText)
+                           : current ? colors.color(group, QPalette::HighlightedText)
+                                     : colors.color(QPalette::Text));
+            const QString shown = QString::fromRawData(reinterpret_cast<const QChar*>(text.data()),
+                                                       static_cast<qsizetype>(text.size()));
+            painter.drawText(textRect, static_cast<int>(QtAlignment(model_.Alignment(column))), shown);
+        }
+        painter.setPen(lines);
+        painter.drawLine(cell.right(), cell.top(), cell.right(), cell.bottom());
+        painter.drawLine(cell.left(), cell.bottom(), cell.right(), cell.bottom());
+    }
+}
+
+void GridControl::mousePressEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    const Hit hit = HitTest(pos);
+    mouseRow_ = hit.row;
+    if (event->button() != Qt::LeftButton) return;
+    const int edge = ResizeEdgeAt(pos);
+    if (edge >= 0) {
+        resizingColumn_ = edge;
+        resizeStartX_ = pos.x();
+        resizeStartWidth_ = ColumnPixels(edge);
+        return;
+    }
+    if (hit.row >= model_.FixedRowCount()) SetCurrent(hit.row, std::max(0, hit.column), true);
+}
+
+void GridControl::mouseDoubleClickEvent(QMouseEvent* event) {
+    mousePressEvent(event);
+}
+
+void GridControl::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    mouseRow_ = HitTest(pos).row;
+    if (resizingColumn_ >= 0) {
+        const int width = std::max(0, resizeStartWidth_ + pos.x() - resizeStartX_);
+        model_.SetColumnWidth(resizingColumn_, TwipsFromPixels(width));
+        Relayout();
+        return;
+    }
+    if (ResizeEdgeAt(pos) >= 0) {
+        viewport()->setCursor(Qt::SplitHCursor);
+    } else {
+        viewport()->unsetCursor();
+    }
+}
+
+void GridControl::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    mouseRow_ = HitTest(pos).row;
+    const bool resized = resizingColumn_ >= 0;
+    resizingColumn_ = -1;
+    const QPointF at = viewport()->mapTo(this, event->position());
+    emit mouseUp(ButtonCode(event->button()), ShiftState(event->modifiers()), static_cast<float>(at.x()),
+                 static_cast<float>(at.y()));
+    if (event->button() == Qt::LeftButton && !resized && mouseRow_ >= 0) emit click();
+}
+
+void GridControl::keyPressEvent(QKeyEvent* event) {
+    int code = KeyCode(event->key());
+    if (code != 0) emit keyDown(&code, ShiftState(event->modifiers()));
+    switch (code) {
+        case kKeyUp:
+            MoveCurrentBy(-1);
+            break;
+        case kKeyDown:
+            MoveCurrentBy(1);
+            break;
+        case kKeyPageUp:
+            MoveCurrentBy(-PageRows());
+            break;
+        case kKeyPageDown:
+            MoveCurrentBy(PageRows());
+            break;
+        case kKeyHome:
+            MoveCurrentBy(std::numeric_limits<int>::min() / 2);
+            break;
+        case kKeyEnd:
+            MoveCurrentBy(std::numeric_limits<int>::max() / 2);
+            break;
+        case kKeyLeft:
+        case kKeyRight: {
+            // Left collapses the current row's node (and makes it current), Right expands it.
+            if (currentRow_ < model_.FixedRowCount()) break;
+            const int node = model_.NodeOf(currentRow_);
+            if (node < 0) break;
+            if (code == kKeyLeft) {
+                SetOutlineState(node, kOutlineCollapsed);
+                SetCurrent(node, std::max(0, currentColumn_), true);
+                ShowCell(node, std::max(0, currentColumn_));
+            } else {
+                SetOutlineState(node, kOutlineExpanded);
+            }
+            break;
+        }
+        case 0:
+            // Dropped by the handler when the key had a code.
+            if (KeyCode(event->key()) != 0) break;
+            [[fallthrough]];
+        default:
+            // Enter, Esc and the rest go on to the parent (the dialog's default buttons).
+            event->ignore();
+            return;
+    }
+    event->accept();
+}
+
+}  // namespace gridctl

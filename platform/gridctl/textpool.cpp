@@ -1,0 +1,118 @@
+#include "platform/gridctl/textpool.h"
+
+#include <algorithm>
+#include <limits>
+#include <new>
+
+#include "platform/gridctl/griderror.h"
+
+namespace gridctl {
+
+namespace {
+
+// A header is one unit holding the length, or kLongLength followed by the length in two units.
+constexpr char16_t kLongLength = 0xFFFF;
+
+std::size_t Utf16Length(std::wstring_view text) {
+    std::size_t length = text.size();
+    for (const wchar_t c : text) {
+        if (static_cast<std::uint32_t>(c) > 0xFFFF) ++length;
+    }
+    return length;
+}
+
+// Characters beyond the Unicode range have no UTF-16 form; they are stored as U+FFFD.
+template <typename Out>
+void EncodeUtf16(std::wstring_view text, Out out) {
+    for (const wchar_t c : text) {
+        const auto code = static_cast<std::uint32_t>(c);
+        if (code <= 0xFFFF) {
+            out(static_cast<char16_t>(code));
+        } else if (code <= 0x10FFFF) {
+            const std::uint32_t v = code - 0x10000;
+            out(static_cast<char16_t>(0xD800 + (v >> 10)));
+            out(static_cast<char16_t>(0xDC00 + (v & 0x3FF)));
+        } else {
+            out(u'\xFFFD');
+        }
+    }
+}
+
+}  // namespace
+
+void TextPool::Clear() {
+    units_.clear();
+    units_.shrink_to_fit();
+    units_.push_back(0);  // the empty text at offset 0
+}
+
+TextPool::Ref TextPool::Add(std::wstring_view text) {
+    if (text.empty()) return kEmpty;
+    const std::size_t length = Utf16Length(text);
+    const std::size_t header = length < kLongLength ? 1 : 3;
+    const std::size_t start = units_.size();
+    if (length > std::numeric_limits<std::uint32_t>::max() ||
+        start + header + length > std::numeric_limits<Ref>::max()) {
+        throw GridError(kEOutOfMemory);
+    }
+    try {
+        const std::size_t needed = start + header + length;
+        if (needed > units_.capacity()) units_.reserve(std::max(needed, units_.capacity() * 2));
+    } catch (const std::bad_alloc&) {
+        throw GridError(kEOutOfMemory);
+    } catch (const std::length_error&) {
+        throw GridError(kEOutOfMemory);
+    }
+    if (header == 1) {
+        units_.push_back(static_cast<char16_t>(length));
+    } else {
+        units_.push_back(kLongLength);
+        units_.push_back(static_cast<char16_t>(length >> 16));
+        units_.push_back(static_cast<char16_t>(length & 0xFFFF));
+    }
+    EncodeUtf16(text, [this](char16_t unit) { units_.push_back(unit); });
+    return static_cast<Ref>(start);
+}
+
+std::u16string_view TextPool::View(Ref ref) const {
+    const char16_t* at = units_.data() + ref;
+    std::size_t length = at[0];
+    std::size_t header = 1;
+    if (length == kLongLength) {
+        length = (static_cast<std::size_t>(at[1]) << 16) | at[2];
+        header = 3;
+    }
+    return {at + header, length};
+}
+
+std::wstring TextPool::Wide(Ref ref) const {
+    const std::u16string_view units = View(ref);
+    std::wstring out;
+    out.reserve(units.size());
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const char16_t unit = units[i];
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+            units[i + 1] <= 0xDFFF) {
+            out.push_back(static_cast<wchar_t>(0x10000 + ((unit - 0xD800) << 10) + (units[i + 1] - 0xDC00)));
+            ++i;
+        } else {
+            out.push_back(static_cast<wchar_t>(unit));
+        }
+    }
+    return out;
+}
+
+bool TextPool::Equals(Ref ref, std::wstring_view text) const {
+    const std::u16string_view stored = View(ref);
+    if (stored.size() < text.size()) return false;
+    std::size_t i = 0;
+    bool same = true;
+    EncodeUtf16(text, [&](char16_t unit) {
+        if (!same) return;
+        if (i >= stored.size() || stored[i] != unit) same = false;
+        ++i;
+    });
+    return same && i == stored.size();
+}
+
+}  // namespace gridctl
