@@ -1,5 +1,7 @@
 #include "apps/taghost/taghostwindow.h"
 
+#include "apps/taghost/tagpicker.h"
+
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -101,6 +103,7 @@ void TagHostWindow::BuildMenus() {
 
     QMenu* tags = menuBar()->addMenu(tr("&Tags"));
     tags->addAction(tr("Tag &Manager..."), QKeySequence(tr("Ctrl+M")), this, &TagHostWindow::OpenTagManager);
+    tags->addAction(tr("&Pick a Tag..."), QKeySequence(tr("Ctrl+T")), new TagPicker(this), &TagPicker::Open);
     tags->addSeparator();
     tags->addAction(tr("Update &All Tags"), QKeySequence(Qt::Key_F5), this, [this] { UpdateAllTags(); });
     tags->addAction(tr("Update &Selected List"), this, &TagHostWindow::OnUpdateSelected);
