@@ -51,6 +51,12 @@ TagPickerDialog::TagPickerDialog(TagPickerState& state, QWidget* helpWindow, QWi
     segment_ = new QLineEdit(this);
     tagName_ = new QLineEdit(this);
     bitNumber_ = new QSpinBox(this);
+    channel_->setObjectName(QStringLiteral("channel"));
+    dataType_->setObjectName(QStringLiteral("dataType"));
+    caption_->setObjectName(QStringLiteral("caption"));
+    segment_->setObjectName(QStringLiteral("segment"));
+    tagName_->setObjectName(QStringLiteral("tagName"));
+    bitNumber_->setObjectName(QStringLiteral("bitNumber"));
     bitNumber_->setRange(-1, 65535);
     bitNumber_->setSpecialValueText(tr("none (-1)"));
     result_ = new QLabel(this);

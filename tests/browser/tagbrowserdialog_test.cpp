@@ -330,10 +330,15 @@ TEST_F(TagBrowserDialog, F1AsksTheHelpWindowForContext10) {
     help.answer = 1;
     Run(
         1, zozudez2_bit, {},
-        [](CTagListDlg& dialog) { dialogharness::PressKey(ById<QLineEdit>(&dialog, 1012), Qt::Key_F1); },
+        [](CTagListDlg& dialog) {
+            dialogharness::PressKey(ById<QLineEdit>(&dialog, 1012), Qt::Key_F1);
+            // Inside the grid F1 stays with the grid.
+            dialogharness::PressKey(GridOf(&dialog), Qt::Key_F1);
+        },
         L"x", &help);
     ASSERT_EQ(help.messages.size(), 1u);
     EXPECT_EQ(help.messages[0], (dialogharness::RecordingHostWindow::Message{1430, 83, 10}));
+    EXPECT_TRUE(host.messages.empty());
 }
 
 TEST_F(TagBrowserDialog, SearchColumnsCarryTheirModes) {
