@@ -297,8 +297,9 @@ QRect GridControl::RowRect(int row) const {
 
 void GridControl::Relayout() {
     layoutPending_ = true;
-    if (!redraw_) return;
+    if (!redraw_ || layoutPosted_) return;
     // One layout for a burst of changes: when events are next processed, or at the next paint.
+    layoutPosted_ = true;
     QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
     viewport()->update();
 }
@@ -359,6 +360,7 @@ void GridControl::ApplyPendingShow() const {
 }
 
 bool GridControl::event(QEvent* event) {
+    if (event->type() == QEvent::LayoutRequest) layoutPosted_ = false;
     if (event->type() == QEvent::LayoutRequest && redraw_) {
         if (layoutPending_) UpdateScrollBars();
         ApplyPendingShow();

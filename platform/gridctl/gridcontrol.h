@@ -173,6 +173,7 @@ private:
     int mouseRow_ = -1;
     bool redraw_ = true;
     mutable bool layoutPending_ = false;
+    bool layoutPosted_ = false;
     mutable int pendingShowRow_ = -1;
     mutable int pendingShowColumn_ = -1;
     int resizingColumn_ = -1;
