@@ -451,4 +451,18 @@ TEST_F(TagListGridTest, TabLeavesTheGridAndF1StaysInIt) {
     EXPECT_TRUE(before->hasFocus());
 }
 
+// A picture of the filled grid for the documents (written only when DEVODI2_SCREENSHOT_DIR is set).
+TEST_F(TagListGridTest, Screenshot) {
+    Show(AddList(L"2-5", {Tag(L"Motor1", 150, {}, L"Main conveyor motor"),
+                          Tag(L"Speeds", 150, {2, 3}, L"컨베이어 속도"),
+                          Tag(L"Levels", 150, {4}, L"Tank levels\nupper tank\nlower tank"),
+                          Tag(L"Pump", 150, {}, L"搬送ポンプ")}),
+         2);
+    grid.SetColumnWidthAt(0, 2600);
+    grid.SetColumnWidthAt(1, 2000);
+    grid.SetColumnWidthAt(2, 3000);
+    grid.SelectTag(1, 4);
+    dialogharness::SaveScreenshot(*dialog, "tag-browser-grid");
+}
+
 }  // namespace
