@@ -239,7 +239,7 @@ void BM_ExpandAll(benchmark::State& state) {
         fixture.SetAllStates(nodes, gridctl::kOutlineExpanded);
         fixture.Paint();
     }
-    state.counters["visible"] = fixture.grid.Grid().Model().VisibleCount();
+    state.counters["visible"] = fixture.grid.Grid().GetVisibleRowCount();
 }
 BENCHMARK(BM_ExpandAll)->Unit(benchmark::kMillisecond)->Iterations(10);
 
