@@ -7,11 +7,26 @@ namespace {
 constexpr std::size_t kMaxSubscriptsText = 256;
 constexpr std::size_t kMaxLineRead = 255;
 
+// Decimal digits without the C library's wide formatting, which dominates a million-row fill.
+void AppendDecimal(std::wstring& out, std::int32_t value) {
+    wchar_t digits[12];
+    wchar_t* end = digits + 12;
+    wchar_t* at = end;
+    std::uint32_t magnitude =
+        value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+    do {
+        *--at = static_cast<wchar_t>(L'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) *--at = L'-';
+    out.append(at, end);
+}
+
 void AppendList(std::wstring& out, const std::vector<std::int32_t>& values) {
     out += L'[';
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (i > 0) out += L',';
-        out += std::to_wstring(values[i]);
+        AppendDecimal(out, values[i]);
     }
     out += L']';
 }

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/gridctl/gridrowmodel.h"
+
 namespace gridctl {
 
 GridError::GridError(HResult code) : std::runtime_error("grid control error"), code_(code) {}
@@ -100,7 +102,8 @@ int ClampToInt(std::int64_t value) {
 }  // namespace
 
 GridControl::GridControl(QWidget* parent)
-    : QAbstractScrollArea(parent), model_(kInitialRows, kInitialColumns, kInitialFixedRows) {
+    : QAbstractScrollArea(parent),
+      model_(std::make_unique<GridRowModel>(kInitialRows, kInitialColumns, kInitialFixedRows)) {
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
     viewport()->setBackgroundRole(QPalette::Base);
@@ -111,33 +114,37 @@ GridControl::GridControl(QWidget* parent)
 GridControl::~GridControl() = default;
 
 int GridControl::GetRowCount() const {
-    return model_.RowCount();
+    return model_->RowCount();
 }
 
 void GridControl::SetRowCount(int rows) {
-    model_.SetRowCount(rows);
+    model_->SetRowCount(rows);
     if (currentRow_ >= rows) currentRow_ = currentColumn_ = -1;
     if (mouseRow_ >= rows) mouseRow_ = -1;
     if (pendingShowRow_ >= rows) pendingShowRow_ = -1;
     Relayout();
 }
 
+int GridControl::GetVisibleRowCount() const {
+    return model_->VisibleCount();
+}
+
 int GridControl::GetColumnCount() const {
-    return model_.ColumnCount();
+    return model_->ColumnCount();
 }
 
 void GridControl::SetColumnCount(int columns) {
-    model_.SetColumnCount(columns);
+    model_->SetColumnCount(columns);
     if (currentColumn_ >= columns) currentColumn_ = columns - 1;
     Relayout();
 }
 
 int GridControl::GetFixedRowCount() const {
-    return model_.FixedRowCount();
+    return model_->FixedRowCount();
 }
 
 void GridControl::SetFixedRowCount(int rows) {
-    model_.SetFixedRowCount(rows);
+    model_->SetFixedRowCount(rows);
     Relayout();
 }
 
@@ -169,136 +176,137 @@ int GridControl::GetMouseRow() const {
 }
 
 int GridControl::GetColumnWidth(int column) const {
-    return model_.ColumnWidth(column);
+    return model_->ColumnWidth(column);
 }
 
 void GridControl::SetColumnWidth(int column, int twips) {
-    model_.SetColumnWidth(column, twips);
+    model_->SetColumnWidth(column, twips);
     Relayout();
 }
 
 int GridControl::GetRowHeight(int row) const {
-    return model_.RowHeight(row);
+    return model_->RowHeight(row);
 }
 
 void GridControl::SetRowHeight(int row, int pixels) {
-    model_.SetRowHeight(row, pixels);
+    model_->SetRowHeight(row, pixels);
     Relayout();
 }
 
 void GridControl::SetColumnAlignment(int column, int alignment) {
-    model_.SetAlignment(column, alignment);
+    model_->SetAlignment(column, alignment);
     Repaint();
 }
 
 int GridControl::GetColumnAlignment(int column) const {
-    return model_.Alignment(column);
+    return model_->Alignment(column);
 }
 
 std::int64_t GridControl::GetRowData(int row) const {
-    return model_.Data(row);
+    return model_->Data(row);
 }
 
 void GridControl::SetRowData(int row, std::int64_t value) {
-    model_.SetData(row, value);
+    model_->SetData(row, value);
 }
 
 std::wstring GridControl::GetCellText(int row, int column) const {
-    return model_.WideText(row, column);
+    return model_->WideText(row, column);
 }
 
 void GridControl::SetCellText(int row, int column, const std::wstring& text) {
-    model_.SetText(row, column, text);
+    model_->SetText(row, column, text);
     Repaint();
 }
 
 void GridControl::Clear() {
-    model_.ClearContents();
+    model_->ClearContents();
     Repaint();
 }
 
 bool GridControl::GetOutlineNode(int row) const {
-    return model_.IsNode(row);
+    return model_->IsNode(row);
 }
 
 void GridControl::SetOutlineNode(int row, bool node) {
-    model_.SetNode(row, node);
+    model_->SetNode(row, node);
     Relayout();
 }
 
 int GridControl::GetOutlineState(int row) const {
-    return model_.OutlineState(row);
+    return model_->OutlineState(row);
 }
 
 void GridControl::SetOutlineState(int row, int state) {
-    model_.SetOutlineState(row, state);
+    model_->SetOutlineState(row, state);
     Relayout();
 }
 
 void GridControl::SelectRange(int row, int column) {
-    model_.CheckRow(row);
-    model_.CheckColumn(column);
+    model_->CheckRow(row);
+    model_->CheckColumn(column);
     SetCurrent(row, column, true);
 }
 
 int GridControl::FindRowByData(std::int64_t value) const {
-    return model_.FindRowByData(value);
+    return model_->FindRowByData(value);
 }
 
 bool GridControl::IsRowHidden(int row) const {
-    return model_.IsHidden(row);
+    return model_->IsHidden(row);
 }
 
 bool GridControl::IsColumnHidden(int column) const {
-    return model_.IsColumnHidden(column);
+    return model_->IsColumnHidden(column);
 }
 
 void GridControl::SetColumnHidden(int column, bool hidden) {
-    model_.SetColumnHidden(column, hidden);
+    model_->SetColumnHidden(column, hidden);
     Relayout();
 }
 
 void GridControl::SetColumnKey(int column, const std::wstring& key) {
-    model_.SetColumnKey(column, key);
+    model_->SetColumnKey(column, key);
 }
 
 int GridControl::GetColumnIndex(const std::wstring& key) const {
-    return model_.ColumnIndex(key);
+    return model_->ColumnIndex(key);
 }
 
 void GridControl::ShowCell(int row, int column) {
-    model_.CheckRow(row);
-    model_.CheckColumn(column);
+    model_->CheckRow(row);
+    model_->CheckColumn(column);
     pendingShowRow_ = row;
     pendingShowColumn_ = column;
     Relayout();
 }
 
 QRect GridControl::RowRect(int row) const {
-    model_.CheckRow(row);
+    model_->CheckRow(row);
     if (layoutPending_) UpdateScrollBars();
     ApplyPendingShow();
-    const int fixedHeight = model_.FixedRowsHeight();
+    const int fixedHeight = model_->FixedRowsHeight();
     const int viewHeight = viewport()->height();
     int top = 0;
-    if (row < model_.FixedRowCount()) {
-        for (int r = 0; r < row; ++r) top += model_.RowHeight(r);
+    if (row < model_->FixedRowCount()) {
+        for (int r = 0; r < row; ++r) top += model_->RowHeight(r);
     } else {
-        const int visible = model_.VisibleIndexOf(row);
+        const int visible = model_->VisibleIndexOf(row);
         if (visible < 0) return {};
-        const std::int64_t bodyTop = model_.VisibleTop(visible) - verticalScrollBar()->value();
-        if (bodyTop + model_.RowHeight(row) <= 0 || bodyTop >= viewHeight - fixedHeight) return {};
+        const std::int64_t bodyTop = model_->VisibleTop(visible) - verticalScrollBar()->value();
+        if (bodyTop + model_->RowHeight(row) <= 0 || bodyTop >= viewHeight - fixedHeight) return {};
         top = fixedHeight + static_cast<int>(bodyTop);
     }
     const int width = std::min(TotalWidth() - horizontalScrollBar()->value(), viewport()->width());
-    if (width <= 0 || model_.RowHeight(row) == 0) return {};
-    return QRect(0, top, width, model_.RowHeight(row)).translated(viewport()->pos());
+    if (width <= 0 || model_->RowHeight(row) == 0) return {};
+    return QRect(0, top, width, model_->RowHeight(row)).translated(viewport()->pos());
 }
 
 void GridControl::Relayout() {
     layoutPending_ = true;
-    if (!redraw_) return;
+    if (!redraw_ || layoutPosted_) return;
     // One layout for a burst of changes: when events are next processed, or at the next paint.
+    layoutPosted_ = true;
     QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
     viewport()->update();
 }
@@ -309,15 +317,15 @@ void GridControl::Repaint() {
 
 void GridControl::UpdateScrollBars() const {
     layoutPending_ = false;
-    const int bodyView = std::max(0, viewport()->height() - model_.FixedRowsHeight());
+    const int bodyView = std::max(0, viewport()->height() - model_->FixedRowsHeight());
     QScrollBar* vertical = verticalScrollBar();
-    vertical->setRange(0, ClampToInt(model_.BodyHeight() - bodyView));
+    vertical->setRange(0, ClampToInt(model_->BodyHeight() - bodyView));
     vertical->setPageStep(std::max(1, bodyView));
-    vertical->setSingleStep(model_.DefaultRowHeight());
+    vertical->setSingleStep(model_->DefaultRowHeight());
     QScrollBar* horizontal = horizontalScrollBar();
     horizontal->setRange(0, std::max(0, TotalWidth() - viewport()->width()));
     horizontal->setPageStep(std::max(1, viewport()->width()));
-    horizontal->setSingleStep(model_.DefaultRowHeight());
+    horizontal->setSingleStep(model_->DefaultRowHeight());
 }
 
 void GridControl::ApplyPendingShow() const {
@@ -326,17 +334,17 @@ void GridControl::ApplyPendingShow() const {
     const int column = pendingShowColumn_;
     pendingShowRow_ = pendingShowColumn_ = -1;
     if (layoutPending_) UpdateScrollBars();
-    if (row >= model_.FixedRowCount()) {
+    if (row >= model_->FixedRowCount()) {
         // A hidden row is shown by way of its node.
-        int visible = model_.VisibleIndexOf(row);
+        int visible = model_->VisibleIndexOf(row);
         if (visible < 0) {
-            const int node = model_.NodeOf(row);
-            visible = node < 0 ? -1 : model_.VisibleIndexOf(node);
+            const int node = model_->NodeOf(row);
+            visible = node < 0 ? -1 : model_->VisibleIndexOf(node);
         }
         if (visible >= 0) {
-            const int bodyView = std::max(0, viewport()->height() - model_.FixedRowsHeight());
-            const std::int64_t top = model_.VisibleTop(visible);
-            const std::int64_t bottom = top + model_.RowHeight(model_.VisibleRow(visible));
+            const int bodyView = std::max(0, viewport()->height() - model_->FixedRowsHeight());
+            const std::int64_t top = model_->VisibleTop(visible);
+            const std::int64_t bottom = top + model_->RowHeight(model_->VisibleRow(visible));
             QScrollBar* vertical = verticalScrollBar();
             if (top < vertical->value()) {
                 vertical->setValue(ClampToInt(top));
@@ -345,7 +353,7 @@ void GridControl::ApplyPendingShow() const {
             }
         }
     }
-    if (column >= 0 && column < model_.ColumnCount()) {
+    if (column >= 0 && column < model_->ColumnCount()) {
         int left = 0;
         for (int c = 0; c < column; ++c) left += ColumnPixels(c);
         const int right = left + ColumnPixels(column);
@@ -359,6 +367,7 @@ void GridControl::ApplyPendingShow() const {
 }
 
 bool GridControl::event(QEvent* event) {
+    if (event->type() == QEvent::LayoutRequest) layoutPosted_ = false;
     if (event->type() == QEvent::LayoutRequest && redraw_) {
         if (layoutPending_) UpdateScrollBars();
         ApplyPendingShow();
@@ -376,39 +385,39 @@ int GridControl::TwipsFromPixels(int pixels) const {
 }
 
 int GridControl::ColumnPixels(int column) const {
-    return model_.IsColumnHidden(column) ? 0 : PixelsFromTwips(model_.ColumnWidth(column));
+    return model_->IsColumnHidden(column) ? 0 : PixelsFromTwips(model_->ColumnWidth(column));
 }
 
 int GridControl::TotalWidth() const {
     int width = 0;
-    for (int c = 0; c < model_.ColumnCount(); ++c) width += ColumnPixels(c);
+    for (int c = 0; c < model_->ColumnCount(); ++c) width += ColumnPixels(c);
     return width;
 }
 
 int GridControl::BodyTop() const {
-    return model_.FixedRowsHeight();
+    return model_->FixedRowsHeight();
 }
 
 GridControl::Hit GridControl::HitTest(QPoint pos) const {
     Hit hit;
-    const int fixedHeight = model_.FixedRowsHeight();
+    const int fixedHeight = model_->FixedRowsHeight();
     if (pos.y() < 0 || pos.y() >= viewport()->height()) return hit;
     if (pos.y() < fixedHeight) {
         int top = 0;
-        for (int r = 0; r < model_.FixedRowCount(); ++r) {
-            top += model_.RowHeight(r);
+        for (int r = 0; r < model_->FixedRowCount(); ++r) {
+            top += model_->RowHeight(r);
             if (pos.y() < top) {
                 hit.row = r;
                 break;
             }
         }
     } else {
-        const int visible = model_.VisibleIndexAt(pos.y() - fixedHeight + verticalScrollBar()->value());
-        if (visible >= 0) hit.row = model_.VisibleRow(visible);
+        const int visible = model_->VisibleIndexAt(pos.y() - fixedHeight + verticalScrollBar()->value());
+        if (visible >= 0) hit.row = model_->VisibleRow(visible);
     }
     if (hit.row < 0) return hit;
     int x = pos.x() + horizontalScrollBar()->value();
-    for (int c = 0; c < model_.ColumnCount(); ++c) {
+    for (int c = 0; c < model_->ColumnCount(); ++c) {
         const int width = ColumnPixels(c);
         if (x < width) {
             hit.column = c;
@@ -420,9 +429,9 @@ GridControl::Hit GridControl::HitTest(QPoint pos) const {
 }
 
 int GridControl::ResizeEdgeAt(QPoint pos) const {
-    if (pos.y() < 0 || pos.y() >= model_.FixedRowsHeight()) return -1;
+    if (pos.y() < 0 || pos.y() >= model_->FixedRowsHeight()) return -1;
     int right = -horizontalScrollBar()->value();
-    for (int c = 0; c < model_.ColumnCount(); ++c) {
+    for (int c = 0; c < model_->ColumnCount(); ++c) {
         const int width = ColumnPixels(c);
         if (width == 0) continue;
         right += width;
@@ -440,32 +449,32 @@ void GridControl::SetCurrent(int row, int column, bool notify) {
 }
 
 int GridControl::PageRows() const {
-    const int bodyView = viewport()->height() - model_.FixedRowsHeight();
-    return std::max(1, bodyView / model_.DefaultRowHeight());
+    const int bodyView = viewport()->height() - model_->FixedRowsHeight();
+    return std::max(1, bodyView / model_->DefaultRowHeight());
 }
 
 void GridControl::MoveCurrentBy(int steps) {
-    const int count = model_.VisibleCount();
+    const int count = model_->VisibleCount();
     if (count == 0) return;
     int visible = -1;
-    if (currentRow_ >= model_.FixedRowCount()) {
-        visible = model_.VisibleIndexOf(currentRow_);
+    if (currentRow_ >= model_->FixedRowCount()) {
+        visible = model_->VisibleIndexOf(currentRow_);
         if (visible < 0) {
-            const int node = model_.NodeOf(currentRow_);
-            visible = node < 0 ? -1 : model_.VisibleIndexOf(node);
+            const int node = model_->NodeOf(currentRow_);
+            visible = node < 0 ? -1 : model_->VisibleIndexOf(node);
         }
     }
     const int target = visible < 0 ? (steps > 0 ? 0 : count - 1)
                                    : static_cast<int>(std::clamp<std::int64_t>(
                                          static_cast<std::int64_t>(visible) + steps, 0, count - 1));
-    const int row = model_.VisibleRow(target);
+    const int row = model_->VisibleRow(target);
     const int column = std::max(0, currentColumn_);
     SetCurrent(row, column, true);
     ShowCell(row, column);
 }
 
 void GridControl::UpdateDefaultRowHeight() {
-    model_.SetDefaultRowHeight(fontMetrics().height() + 4);
+    model_->SetDefaultRowHeight(fontMetrics().height() + 4);
 }
 
 void GridControl::changeEvent(QEvent* event) {
@@ -491,19 +500,19 @@ void GridControl::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     const QRect dirty = event->rect();
     painter.fillRect(dirty, palette().base());
-    const int fixedHeight = model_.FixedRowsHeight();
+    const int fixedHeight = model_->FixedRowsHeight();
     const int viewHeight = viewport()->height();
 
     painter.save();
     painter.setClipRect(QRect(0, fixedHeight, viewport()->width(), std::max(0, viewHeight - fixedHeight)));
     const int scroll = verticalScrollBar()->value();
-    const int first = model_.VisibleIndexAt(scroll);
+    const int first = model_->VisibleIndexAt(scroll);
     if (first >= 0) {
-        int top = fixedHeight + static_cast<int>(model_.VisibleTop(first) - scroll);
-        const int count = model_.VisibleCount();
+        int top = fixedHeight + static_cast<int>(model_->VisibleTop(first) - scroll);
+        const int count = model_->VisibleCount();
         for (int visible = first; visible < count && top < viewHeight; ++visible) {
-            const int row = model_.VisibleRow(visible);
-            const int height = model_.RowHeight(row);
+            const int row = model_->VisibleRow(visible);
+            const int height = model_->RowHeight(row);
             if (top + height > dirty.top() && top < dirty.bottom() + 1)
                 PaintRow(painter, row, top, height, false);
             top += height;
@@ -512,8 +521,8 @@ void GridControl::paintEvent(QPaintEvent* event) {
     painter.restore();
 
     int top = 0;
-    for (int row = 0; row < model_.FixedRowCount(); ++row) {
-        const int height = model_.RowHeight(row);
+    for (int row = 0; row < model_->FixedRowCount(); ++row) {
+        const int height = model_->RowHeight(row);
         PaintRow(painter, row, top, height, true);
         top += height;
     }
@@ -526,7 +535,7 @@ void GridControl::PaintRow(QPainter& painter, int row, int top, int height, bool
     const QColor lines = colors.color(QPalette::Mid);
     int x = -horizontalScrollBar()->value();
     const int viewWidth = viewport()->width();
-    for (int column = 0; column < model_.ColumnCount() && x < viewWidth; ++column) {
+    for (int column = 0; column < model_->ColumnCount() && x < viewWidth; ++column) {
         const int width = ColumnPixels(column);
         if (width == 0) continue;
         const QRect cell(x, top, width, height);
@@ -539,32 +548,32 @@ void GridControl::PaintRow(QPainter& painter, int row, int top, int height, bool
         }
         QRect textRect = cell.adjusted(kCellPadding, 0, -kCellPadding, 0);
         if (column == 0 && !fixed) {
-            if (model_.IsNode(row)) {
-                if (model_.HasChildren(row)) {
+            if (model_->IsNode(row)) {
+                if (model_->HasChildren(row)) {
                     const int box = 9;
                     const QRect mark(cell.left() + 3, top + (height - box) / 2, box - 1, box - 1);
                     painter.setPen(current ? colors.color(group, QPalette::HighlightedText) : lines);
                     painter.drawRect(mark);
                     const int middle = mark.top() + mark.height() / 2;
                     painter.drawLine(mark.left() + 2, middle, mark.right() - 2, middle);
-                    if (model_.OutlineState(row) == kOutlineCollapsed) {
+                    if (model_->OutlineState(row) == kOutlineCollapsed) {
                         const int centre = mark.left() + mark.width() / 2;
                         painter.drawLine(centre, mark.top() + 2, centre, mark.bottom() - 2);
                     }
                 }
                 textRect.setLeft(cell.left() + kNodeIndent);
-            } else if (model_.NodeOf(row) >= 0) {
+            } else if (model_->NodeOf(row) >= 0) {
                 textRect.setLeft(cell.left() + kChildIndent);
             }
         }
-        const std::u16string_view text = model_.Text(row, column);
+        const std::u16string_view text = model_->Text(row, column);
         if (!text.empty()) {
             painter.setPen(fixed     ? colors.color(QPalette::ButtonText)
                            : current ? colors.color(group, QPalette::HighlightedText)
                                      : colors.color(QPalette::Text));
             const QString shown = QString::fromRawData(reinterpret_cast<const QChar*>(text.data()),
                                                        static_cast<qsizetype>(text.size()));
-            painter.drawText(textRect, static_cast<int>(QtAlignment(model_.Alignment(column))), shown);
+            painter.drawText(textRect, static_cast<int>(QtAlignment(model_->Alignment(column))), shown);
         }
         painter.setPen(lines);
         painter.drawLine(cell.right(), cell.top(), cell.right(), cell.bottom());
@@ -584,7 +593,7 @@ void GridControl::mousePressEvent(QMouseEvent* event) {
         resizeStartWidth_ = ColumnPixels(edge);
         return;
     }
-    if (hit.row >= model_.FixedRowCount()) SetCurrent(hit.row, std::max(0, hit.column), true);
+    if (hit.row >= model_->FixedRowCount()) SetCurrent(hit.row, std::max(0, hit.column), true);
 }
 
 void GridControl::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -596,7 +605,7 @@ void GridControl::mouseMoveEvent(QMouseEvent* event) {
     mouseRow_ = HitTest(pos).row;
     if (resizingColumn_ >= 0) {
         const int width = std::max(0, resizeStartWidth_ + pos.x() - resizeStartX_);
-        model_.SetColumnWidth(resizingColumn_, TwipsFromPixels(width));
+        model_->SetColumnWidth(resizingColumn_, TwipsFromPixels(width));
         Relayout();
         return;
     }
@@ -643,8 +652,8 @@ void GridControl::keyPressEvent(QKeyEvent* event) {
         case kKeyLeft:
         case kKeyRight: {
             // Left collapses the current row's node (and makes it current), Right expands it.
-            if (currentRow_ < model_.FixedRowCount()) break;
-            const int node = model_.NodeOf(currentRow_);
+            if (currentRow_ < model_->FixedRowCount()) break;
+            const int node = model_->NodeOf(currentRow_);
             if (node < 0) break;
             if (code == kKeyLeft) {
                 SetOutlineState(node, kOutlineCollapsed);

@@ -14,13 +14,16 @@
 #include <QRect>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/gridctl/gridctl_export.h"
 #include "platform/gridctl/griderror.h"
-#include "platform/gridctl/gridrowmodel.h"
+#include "platform/gridctl/gridtypes.h"
 
 namespace gridctl {
+
+class GridRowModel;
 
 // Key codes of the keyDown signal (the virtual-key codes that hosts of grid controls know).
 inline constexpr int kKeyTab = 0x09;
@@ -112,8 +115,8 @@ public:
 
     // The row's rectangle in this widget's coordinates; empty when the row is not on screen.
     QRect RowRect(int row) const;
-    // The model behind the view, for reading.
-    const GridRowModel& Model() const { return model_; }
+    // How many rows below the fixed rows are shown (not hidden under a collapsed node).
+    int GetVisibleRowCount() const;
 
 signals:
     // A left click on the rows (after the mouse button is released).
@@ -167,12 +170,13 @@ private:
     void UpdateDefaultRowHeight();
     void PaintRow(class QPainter& painter, int row, int top, int height, bool fixed) const;
 
-    GridRowModel model_;
+    std::unique_ptr<GridRowModel> model_;
     int currentRow_ = -1;
     int currentColumn_ = -1;
     int mouseRow_ = -1;
     bool redraw_ = true;
     mutable bool layoutPending_ = false;
+    bool layoutPosted_ = false;
     mutable int pendingShowRow_ = -1;
     mutable int pendingShowColumn_ = -1;
     int resizingColumn_ = -1;

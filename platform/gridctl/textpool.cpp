@@ -55,22 +55,24 @@ TextPool::Ref TextPool::Add(std::wstring_view text) {
         start + header + length > std::numeric_limits<Ref>::max()) {
         throw GridError(kEOutOfMemory);
     }
+    const std::size_t needed = start + header + length;
     try {
-        const std::size_t needed = start + header + length;
         if (needed > units_.capacity()) units_.reserve(std::max(needed, units_.capacity() * 2));
+        units_.resize(needed);
     } catch (const std::bad_alloc&) {
         throw GridError(kEOutOfMemory);
     } catch (const std::length_error&) {
         throw GridError(kEOutOfMemory);
     }
+    char16_t* out = units_.data() + start;
     if (header == 1) {
-        units_.push_back(static_cast<char16_t>(length));
+        *out++ = static_cast<char16_t>(length);
     } else {
-        units_.push_back(kLongLength);
-        units_.push_back(static_cast<char16_t>(length >> 16));
-        units_.push_back(static_cast<char16_t>(length & 0xFFFF));
+        *out++ = kLongLength;
+        *out++ = static_cast<char16_t>(length >> 16);
+        *out++ = static_cast<char16_t>(length & 0xFFFF);
     }
-    EncodeUtf16(text, [this](char16_t unit) { units_.push_back(unit); });
+    EncodeUtf16(text, [&out](char16_t unit) { *out++ = unit; });
     return static_cast<Ref>(start);
 }
 

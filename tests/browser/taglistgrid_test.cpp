@@ -419,6 +419,31 @@ TEST_F(TagListGridTest, ClickTogglesNodesAndReportsTagRows) {
     EXPECT_TRUE(messages.empty());
 }
 
+// What the dialog relies on to confirm a double-clicked tag: the double-click reaches the grid's
+// viewport (where the dialog watches for it) before the click that follows it.
+TEST_F(TagListGridTest, DoubleClickArrivesBeforeTheClickThatFollowsIt) {
+    Show(AddList(L"", {Tag(L"Pump", 150)}), 2);
+    std::vector<std::string> events;
+    struct Watch : QObject {
+        std::vector<std::string>* events = nullptr;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::MouseButtonDblClick) events->push_back("double-click");
+            return false;
+        }
+    } watch;
+    watch.events = &events;
+    grid.Grid().viewport()->installEventFilter(&watch);
+    QObject::connect(&grid, &CTagListGrid::tagRowClicked, [&] { events.push_back("tag row"); });
+    // The platform's order: press, release, the double-click, release.
+    QWidget* viewport = grid.Grid().viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, At(1));
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, At(1));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, At(1));
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events.back(), "tag row");
+    EXPECT_EQ(events[events.size() - 2], "double-click");
+}
+
 TEST_F(TagListGridTest, TabLeavesTheGridAndF1StaysInIt) {
     auto* before = new QLineEdit(dialog.get());
     auto* after = new QLineEdit(dialog.get());
@@ -449,6 +474,20 @@ TEST_F(TagListGridTest, TabLeavesTheGridAndF1StaysInIt) {
     grid.Grid().setFocus();
     QTest::keyClick(&grid.Grid(), Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_TRUE(before->hasFocus());
+}
+
+// A picture of the filled grid for the documents (written only when DEVODI2_SCREENSHOT_DIR is set).
+TEST_F(TagListGridTest, Screenshot) {
+    Show(AddList(L"2-5", {Tag(L"Motor1", 150, {}, L"Main conveyor motor"),
+                          Tag(L"Speeds", 150, {2, 3}, L"컨베이어 속도"),
+                          Tag(L"Levels", 150, {4}, L"Tank levels\nupper tank\nlower tank"),
+                          Tag(L"Pump", 150, {}, L"搬送ポンプ")}),
+         2);
+    grid.SetColumnWidthAt(0, 2600);
+    grid.SetColumnWidthAt(1, 2000);
+    grid.SetColumnWidthAt(2, 3000);
+    grid.SelectTag(1, 4);
+    dialogharness::SaveScreenshot(*dialog, "tag-browser-grid");
 }
 
 }  // namespace

@@ -53,14 +53,14 @@ TEST_F(GridControlTest, StartsWithHeadingRowAndCustomarySize) {
 
 TEST_F(GridControlTest, CollapsingHidesChildrenThroughTheModelAndExpandingShowsThem) {
     MakeOutline();
-    EXPECT_EQ(grid->Model().VisibleCount(), 6);
+    EXPECT_EQ(grid->GetVisibleRowCount(), 6);
     grid->SetOutlineState(1, gridctl::kOutlineCollapsed);
     EXPECT_EQ(grid->GetOutlineState(1), gridctl::kOutlineCollapsed);
     EXPECT_TRUE(grid->IsRowHidden(2));
     EXPECT_TRUE(grid->IsRowHidden(3));
     EXPECT_FALSE(grid->IsRowHidden(4));
     EXPECT_FALSE(grid->IsRowHidden(5));
-    EXPECT_EQ(grid->Model().VisibleCount(), 4);
+    EXPECT_EQ(grid->GetVisibleRowCount(), 4);
     EXPECT_TRUE(grid->RowRect(2).isEmpty());
     // The next node moves up to where the first child was.
     EXPECT_EQ(grid->RowRect(4).top(), grid->RowRect(1).bottom() + 1);
@@ -71,11 +71,11 @@ TEST_F(GridControlTest, CollapsingHidesChildrenThroughTheModelAndExpandingShowsT
     EXPECT_EQ(grid->GetOutlineState(1), gridctl::kOutlineExpanded);
     EXPECT_FALSE(grid->IsRowHidden(3));
     EXPECT_FALSE(grid->RowRect(3).isEmpty());
-    EXPECT_EQ(grid->Model().VisibleCount(), 6);
+    EXPECT_EQ(grid->GetVisibleRowCount(), 6);
 
     // Collapsing a node without children (a scalar row) hides nothing.
     grid->SetOutlineState(6, gridctl::kOutlineCollapsed);
-    EXPECT_EQ(grid->Model().VisibleCount(), 6);
+    EXPECT_EQ(grid->GetVisibleRowCount(), 6);
     EXPECT_FALSE(grid->IsRowHidden(6));
 }
 
@@ -288,7 +288,7 @@ TEST_F(GridControlTest, RedrawOffDefersLayoutUntilTurnedOn) {
     for (int row = 1; row < 100000; row += 10) grid->SetOutlineState(row, gridctl::kOutlineCollapsed);
     grid->SetRedraw(true);
     EXPECT_TRUE(grid->GetRedraw());
-    EXPECT_EQ(grid->Model().VisibleCount(), 10000);
+    EXPECT_EQ(grid->GetVisibleRowCount(), 10000);
     grid->ShowCell(99991, 0);
     EXPECT_FALSE(grid->RowRect(99991).isEmpty());
 }
