@@ -479,8 +479,9 @@ void CTagListDlg::OnAlternateClose() {
 }
 
 bool CTagListDlg::IsInsideDialog(QObject* object) const {
+    // The dialog's own window only: a message box it opens is a window of its own.
     auto* widget = qobject_cast<QWidget*>(object);
-    return widget != nullptr && (widget == this || isAncestorOf(widget));
+    return widget != nullptr && widget->window() == this;
 }
 
 bool CTagListDlg::eventFilter(QObject* watched, QEvent* event) {

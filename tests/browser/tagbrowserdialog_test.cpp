@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -377,6 +378,43 @@ TEST_F(TagBrowserDialog, SearchByButtonAndByEnter) {
         EXPECT_EQ(message->text, devodi2::LangText(94025));
         EXPECT_EQ(message->icon, QMessageBox::Information);
         EXPECT_TRUE(dialog.isVisible());
+    });
+}
+
+}  // namespace
+
+namespace {
+
+// Closes the next message box with the Esc key, as a user does.
+void EscapeNextMessageBox() {
+    auto* timer = new QTimer(&dialogharness::App());
+    QObject::connect(timer, &QTimer::timeout, timer, [timer] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    timer->start(10);
+}
+
+TEST_F(TagBrowserDialog, EscapeInAMessageBoxKeepsTheBitNumberCheck) {
+    Run(1, zozudez2_bit, {L"2-5", L"Motor1", 3}, [](CTagListDlg& dialog) {
+        EscapeNextMessageBox();
+        dialogharness::ReplaceText(ById<QLineEdit>(&dialog, 1012), "no such tag");
+        dialogharness::Click(Button(&dialog, 1003));
+        EXPECT_TRUE(dialog.isVisible());
+        // The window system gives the dialog its activation back (offscreen it must be asked).
+        dialog.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+
+        auto* edit = ById<QLineEdit>(&dialog, 1011);
+        dialogharness::ReplaceText(edit, "x");
+        auto box = dialogharness::AnswerNextMessageBox(QMessageBox::Ok);
+        ById<QLineEdit>(&dialog, 1012)->setFocus();
+        dialogharness::ProcessEvents();
+        EXPECT_TRUE(box->seen) << "leaving the bit field still checks it";
+        EXPECT_EQ(edit->text(), "3");
     });
 }
 
