@@ -120,7 +120,7 @@ Fixture& Shared() {
     return *fixture;
 }
 
-// The same texts and row references as the fill, into plain strings in memory.
+// The same texts and row references as the fill, one string per cell in memory.
 void BM_FormatRowsOnly(benchmark::State& state) {
     Shared();
     std::size_t rows = 0;
@@ -164,6 +164,49 @@ void BM_FormatRowsOnly(benchmark::State& state) {
     state.counters["rows"] = static_cast<double>(rows);
 }
 BENCHMARK(BM_FormatRowsOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The tightest baseline: the same texts appended to one buffer (no string per cell).
+void BM_FormatRowsIntoOneBuffer(benchmark::State& state) {
+    Shared();
+    std::size_t characters = 0;
+    for (auto _ : state) {
+        std::vector<std::uint32_t> accepted;
+        STTagInfo2 tag;
+        const std::uint32_t count = devodi2::GetTagCount(0);
+        for (std::uint32_t t = 0; t < count; ++t) {
+            devodi2::GetTagIndexInfo(0, t, &tag);
+            benchmark::DoNotOptimize(devodi2::ArrayElementCursor(tag.dimensions).total);
+            accepted.push_back(t);
+        }
+        std::wstring buffer;
+        std::vector<std::uint32_t> ends;
+        for (const std::uint32_t t : accepted) {
+            devodi2::GetTagIndexInfo(0, t, &tag);
+            buffer += L"2-5::";
+            buffer += tag.name;
+            ends.push_back(static_cast<std::uint32_t>(buffer.size()));
+            buffer += devodi2::FormatTypeText(tag.dataType, tag.dimensions);
+            ends.push_back(static_cast<std::uint32_t>(buffer.size()));
+            buffer += tag.comment;
+            ends.push_back(static_cast<std::uint32_t>(buffer.size()));
+            devodi2::ArrayElementCursor cursor(tag.dimensions);
+            const wchar_t* word = devodi2::TypeWord(tag.dataType);
+            const std::int64_t shown = cursor.total <= 65535 ? cursor.total : 2;
+            for (std::int64_t e = 0; e < shown; ++e) {
+                if (cursor.total > 65535 && e == 1) cursor.MoveToLast();
+                buffer += devodi2::FormatSubscripts(cursor);
+                ends.push_back(static_cast<std::uint32_t>(buffer.size()));
+                buffer += word;
+                ends.push_back(static_cast<std::uint32_t>(buffer.size()));
+                cursor.Advance();
+            }
+        }
+        characters = buffer.size();
+        benchmark::DoNotOptimize(ends.data());
+    }
+    state.counters["chars"] = static_cast<double>(characters);
+}
+BENCHMARK(BM_FormatRowsIntoOneBuffer)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_FillGrid(benchmark::State& state) {
     Fixture& fixture = Shared();
@@ -252,7 +295,8 @@ void BM_FindTextWholeList(benchmark::State& state) {
         state.PauseTiming();
         control.SelectRange(1, 0);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(fixture.grid.FindText(devodi2::CTagListGrid::kSearchAllColumns, L"motor_199999"));
+        benchmark::DoNotOptimize(
+            fixture.grid.FindText(devodi2::CTagListGrid::kSearchAllColumns, L"motor_199999"));
     }
 }
 BENCHMARK(BM_FindTextWholeList)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -464,7 +464,8 @@ void GridControl::MoveCurrentBy(int steps) {
             visible = node < 0 ? -1 : model_->VisibleIndexOf(node);
         }
     }
-    const int target = visible < 0 ? (steps > 0 ? 0 : count - 1)
+    // Without a current row every move starts at the first row; End still reaches the last.
+    const int target = visible < 0 ? (steps >= count ? count - 1 : 0)
                                    : static_cast<int>(std::clamp<std::int64_t>(
                                          static_cast<std::int64_t>(visible) + steps, 0, count - 1));
     const int row = model_->VisibleRow(target);

@@ -245,6 +245,20 @@ TEST_F(GridControlTest, ClickSelectsTheRowAndReportsMouseRowThenClick) {
     EXPECT_EQ(order, (std::vector<std::string>{"up 2"}));
 }
 
+TEST_F(GridControlTest, KeysMoveOverTheShownRows) {
+    MakeOutline();
+    grid->SetOutlineState(4, gridctl::kOutlineCollapsed);
+    grid->setFocus();
+    QTest::keyClick(grid.get(), Qt::Key_Down);  // no current row yet: the first row
+    EXPECT_EQ(grid->GetCurrentRow(), 1);
+    QTest::keyClick(grid.get(), Qt::Key_End);
+    EXPECT_EQ(grid->GetCurrentRow(), 6);
+    QTest::keyClick(grid.get(), Qt::Key_Up);  // over the hidden rows 5
+    EXPECT_EQ(grid->GetCurrentRow(), 4);
+    QTest::keyClick(grid.get(), Qt::Key_Home);
+    EXPECT_EQ(grid->GetCurrentRow(), 1);
+}
+
 TEST_F(GridControlTest, KeyDownHandlerMayDropTheKey) {
     MakeOutline();
     grid->SelectRange(1, 0);
