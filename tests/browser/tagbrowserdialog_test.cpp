@@ -419,3 +419,40 @@ TEST_F(TagBrowserDialog, EscapeInAMessageBoxKeepsTheBitNumberCheck) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TagBrowserDialog, SpinArrowsStepTheBitNumberWithinZeroToFifteen) {
+    Run(1, zozudez2_bit, {L"2-5", L"Motor1", 14}, [](CTagListDlg& dialog) {
+        auto* edit = ById<QLineEdit>(&dialog, 1011);
+        auto* spin = ById<QWidget>(&dialog, 1016);
+        const auto arrows = spin->findChildren<QAbstractButton*>();
+        ASSERT_EQ(arrows.size(), 2);
+        QAbstractButton* up = arrows[0]->y() < arrows[1]->y() ? arrows[0] : arrows[1];
+        QAbstractButton* down = up == arrows[0] ? arrows[1] : arrows[0];
+        dialogharness::Click(up);
+        EXPECT_EQ(edit->text(), "15");
+        dialogharness::Click(up);
+        EXPECT_EQ(edit->text(), "15");
+        dialogharness::ReplaceText(edit, "1");
+        dialogharness::Click(down);
+        dialogharness::Click(down);
+        EXPECT_EQ(edit->text(), "0");
+    });
+}
+
+TEST_F(TagBrowserDialog, AlternateCloseStaysSetWhenItsOkFails) {
+    const BrowserRun run = Run(1, zozudez2_bit, {L"2-5", L"Motor1", 3}, [](CTagListDlg& dialog) {
+        dialogharness::ReplaceText(ById<QLineEdit>(&dialog, 1011), "16");
+        auto box = dialogharness::AnswerNextMessageBox(QMessageBox::Ok);
+        Button(&dialog, 1021)->click();
+        EXPECT_TRUE(box->seen);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.AlternateClose(), 1);
+        Button(&dialog, 2)->click();
+    });
+    EXPECT_EQ(run.result, 0);
+    EXPECT_EQ(run.alternateClose, 1);
+}
+
+}  // namespace
