@@ -94,7 +94,7 @@ ListState ListStateOf(std::uint32_t listIndex, const LoadOutcomes& outcomes) {
     const auto facts = FactsOf(listIndex);
     if (!facts) return {SourceState::missing, "no such tag list"};
     if (devodi2::CheckCsvExists(listIndex) == 0) {
-        return {SourceState::missing, "the source file is missing: " + text::ToUtf8(facts->sourcePath)};
+        return {SourceState::missing, "no file at the source path"};
     }
     if (auto failure = outcomes.FailureOf(listIndex)) {
         return {SourceState::unreadable, "could not be read: " + *failure};

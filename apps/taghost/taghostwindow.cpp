@@ -106,7 +106,7 @@ void TagHostWindow::BuildPanes() {
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setWordWrap(false);
-    table_->setTextElideMode(Qt::ElideMiddle);
+    table_->setTextElideMode(Qt::ElideRight);
     // Compact rows: the font's full line height (ascent and descent) and the cell's margins.
     table_->verticalHeader()->setMinimumSectionSize(1);
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -280,11 +280,17 @@ void TagHostWindow::RefreshView() {
                 break;
         }
     }
-    QStringList parts{tr("%n tag list(s)", nullptr, static_cast<int>(model_.Rows().size())),
-                      tr("%n tag(s)", nullptr, static_cast<int>(tagCount))};
-    if (toUpdate > 0) parts << tr("%n to update (F5)", nullptr, toUpdate);
-    if (missing > 0) parts << tr("%n source file(s) missing", nullptr, missing);
-    if (unreadable > 0) parts << tr("%n source file(s) unreadable", nullptr, unreadable);
+    const auto count = [](qsizetype n, const QString& one, const QString& many) {
+        return (n == 1 ? one : many).arg(n);
+    };
+    QStringList parts{
+        count(static_cast<qsizetype>(model_.Rows().size()), tr("%1 tag list"), tr("%1 tag lists")),
+        count(static_cast<qsizetype>(tagCount), tr("%1 tag"), tr("%1 tags"))};
+    if (toUpdate > 0) parts << count(toUpdate, tr("%1 list to update (F5)"), tr("%1 lists to update (F5)"));
+    if (missing > 0) parts << count(missing, tr("%1 source file missing"), tr("%1 source files missing"));
+    if (unreadable > 0) {
+        parts << count(unreadable, tr("%1 source file unreadable"), tr("%1 source files unreadable"));
+    }
     if (toUpdate + missing + unreadable == 0 && !model_.Rows().empty()) parts << tr("all tags up to date");
     counts_->setText(parts.join(QStringLiteral(" · ")));
     WatchSources();
@@ -472,7 +478,7 @@ void TagHostWindow::LoadNewLists() {
         const QString name = QString::fromStdWString(info.name);
         std::string error;
         if (outcomes_.Load(i, &error)) {
-            Log(tr("%1: loaded %n tag(s)", nullptr, static_cast<int>(devodi2::GetTagCount(i))).arg(name));
+            Log(tr("%1: loaded %2 tags").arg(name).arg(devodi2::GetTagCount(i)));
         } else {
             Log(tr("%1: tags not loaded: %2").arg(name, QString::fromStdString(error)));
         }
@@ -524,10 +530,10 @@ bool TagHostWindow::AddSourceFile(const std::filesystem::path& file) {
     std::string error;
     const QString name = QString::fromStdWString(entry.Name);
     if (outcomes_.Load(index, &error)) {
-        Log(tr("%1: added on channel %2 with %n tag(s)", nullptr,
-               static_cast<int>(devodi2::GetTagCount(index)))
+        Log(tr("%1: added on channel %2 with %3 tags")
                 .arg(name)
-                .arg(channelIndex + 1));
+                .arg(channelIndex + 1)
+                .arg(devodi2::GetTagCount(index)));
     } else {
         Log(tr("%1: added on channel %2; tags not loaded: %3")
                 .arg(name)
@@ -597,7 +603,7 @@ void TagHostWindow::OnUpdateSelected() {
     std::string error;
     if (outcomes_.Load(index, &error)) {
         setWindowModified(true);
-        Log(tr("%1: loaded %n tag(s)", nullptr, static_cast<int>(devodi2::GetTagCount(index))).arg(name));
+        Log(tr("%1: loaded %2 tags").arg(name).arg(devodi2::GetTagCount(index)));
     } else {
         Log(tr("%1: tags not updated: %2").arg(name, QString::fromStdString(error)));
     }

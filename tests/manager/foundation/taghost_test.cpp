@@ -404,7 +404,7 @@ TEST_F(TaghostStates, EveryStateSaysWhy) {
     EXPECT_EQ(Row(L"routine").tagCount, 0u);
     EXPECT_NE(Row(L"routine").state.reason.find("component export"), std::string::npos);
     EXPECT_EQ(Row(L"gone").state.state, SourceState::missing);
-    EXPECT_NE(Row(L"gone").state.reason.find("gone.csv"), std::string::npos);
+    EXPECT_EQ(Row(L"gone").state.reason, "no file at the source path");
     EXPECT_EQ(Row(L"later").state.state, SourceState::not_loaded) << Row(L"later").state.reason;
 
     // The reasons are in the log with the list's name, and in the state cell's tooltip.

@@ -12,6 +12,7 @@
 #include "dialogfixture.h"
 #include "manager/csvimportdlg.h"
 #include "manager/vudododlg.h"
+#include "platform/vxcore/routedialog/routedialog.h"
 
 namespace {
 
@@ -56,6 +57,21 @@ TEST_P(Screenshots, OfBothDialogs) {
         EXPECT_TRUE(dialogharness::SaveScreenshot(dialog, "import-dialog-change" + suffix));
         dialog.reject();
     }
+}
+
+// The host's route editor, which the import dialog's Route... button opens.
+TEST_P(Screenshots, OfTheRouteDialog) {
+    if (std::getenv("DEVODI2_SCREENSHOT_DIR") == nullptr) GTEST_SKIP() << "DEVODI2_SCREENSHOT_DIR is not set";
+    dialogharness::ScopedEnv language("DEZODUZUDU_LANG", GetParam());
+    vxcore::RouteAddress route;
+    route.field1 = 2;
+    route.field2 = 5;
+    route.field3 = 1;
+    vxcore::RouteDialog dialog(*project.GetPlcIF(0), 0, route);
+    dialog.show();
+    tagmanagertest::WaitUntilActive(&dialog);
+    EXPECT_TRUE(dialogharness::SaveScreenshot(dialog, std::string("route-dialog-") + GetParam()));
+    dialog.reject();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, Screenshots, ::testing::Values("en", "ko"),

@@ -21,6 +21,7 @@
 #include "manager/langtext.h"
 #include "manager/taglisttablemodel.h"
 #include "manager/vudododlg.h"
+#include "platform/vxcore/routedialog/routedialog.h"
 
 namespace {
 
@@ -479,4 +480,18 @@ TEST_F(TagManagerDialog, ACutCellShowsItsWholeTextAsTooltip) {
     EXPECT_EQ(tipAt(0, 3), QString::fromStdWString(path));
     EXPECT_EQ(tipAt(1, 0), QString()) << "a cell whose text fits has no tooltip";
     dialog.reject();
+}
+
+// The host's route editor takes its texts from the language manager, like the library's dialogs.
+TEST_F(TagManagerDialog, TheRouteDialogSpeaksTheSessionLanguage) {
+    dialogharness::ScopedEnv language("DEZODUZUDU_LANG", "ko");
+    vxcore::RouteDialog dialog(*project.GetPlcIF(0), 0, vxcore::RouteAddress{});
+    EXPECT_EQ(dialog.windowTitle(), devodi2::LangText(95001).arg(1));
+    EXPECT_TRUE(dialog.windowTitle().contains(QString::fromUtf8("경로")))
+        << dialog.windowTitle().toStdString();
+    for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
+        EXPECT_FALSE(button->text().contains(QStringLiteral("OK")) ||
+                     button->text().contains(QStringLiteral("Cancel")))
+            << button->text().toStdString();
+    }
 }
