@@ -1,5 +1,7 @@
 #include "apps/taghost/taglistrows.h"
 
+#include <filesystem>
+
 #include "devodi2/devodi2.h"
 
 namespace taghost {
@@ -25,7 +27,9 @@ std::vector<TagListRow> ReadTagListRows(const hostsession::LoadOutcomes& outcome
 
 RefreshOutcome RefreshList(std::uint32_t listIndex, hostsession::LoadOutcomes& outcomes, std::string& error) {
     if (devodi2::CheckCsvExists(listIndex) == 0) {
-        error = hostsession::ListStateOf(listIndex, outcomes).reason;
+        STTagListInfo2 info;
+        devodi2::GetTagListInfo(listIndex, &info);
+        error = std::filesystem::path(info.sourcePath).string() + ": the source file is missing";
         return refresh_missing;
     }
     if (devodi2::CheckCsvTime(listIndex) == 0 && !outcomes.FailureOf(listIndex)) return refresh_unchanged;

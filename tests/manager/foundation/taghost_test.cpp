@@ -198,6 +198,23 @@ TEST_F(TaghostWindow, TagManagerReportsToTheHost) {
     EXPECT_EQ(window_->Model().Rows().size(), 3u);
 }
 
+// Lists the tag manager leaves without tags (added or changed in it) load theirs when it closes with
+// OK after telling the host of the change, without waiting for F5.
+TEST_F(TaghostWindow, ListsWithoutTagsLoadWhenTheTagManagerClosesWithChanges) {
+    ASSERT_TRUE(window_->OpenProject(demo_.File()));
+    ASSERT_EQ(States(),
+              (std::vector{SourceState::not_loaded, SourceState::not_loaded, SourceState::missing}));
+    auto seen = dialogharness::WhenModal(
+        [](QWidget* dialog) { dialogharness::Click(dialogharness::ById<QAbstractButton>(dialog, 1)); });
+    EXPECT_EQ(window_->OpenTagManager(), 1);
+    ASSERT_TRUE(*seen);
+    EXPECT_EQ(window_->MessageLog().Count(devodi2::kHostMessageTagListsChanged), 1)
+        << "the missing source is red";
+    EXPECT_EQ(States(), (std::vector{SourceState::current, SourceState::current, SourceState::missing}));
+    EXPECT_GT(window_->Model().Rows()[0].tagCount, 0u);
+    EXPECT_TRUE(window_->IsModified());
+}
+
 struct HelpCase {
     int context;
     bool known;
