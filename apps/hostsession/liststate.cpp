@@ -71,6 +71,9 @@ bool LoadOutcomes::Load(std::uint32_t listIndex, std::string* error) {
     }
     if (devodi2::UpdateTags(listIndex) != 0) {
         failures_.erase(facts->key);
+        components_.erase(facts->key);
+        const std::string& component = CVIROdozovAzaza::GetInstance()->LastComponent();
+        if (!component.empty()) components_[facts->key] = {FileTimeOf(facts->sourcePath), component};
         return true;
     }
     std::string reason = devodi2::CheckCsvExists(listIndex) == 0
@@ -82,12 +85,21 @@ bool LoadOutcomes::Load(std::uint32_t listIndex, std::string* error) {
     return false;
 }
 
-std::optional<std::string> LoadOutcomes::FailureOf(std::uint32_t listIndex) const {
+std::optional<std::string> LoadOutcomes::NoteOf(const std::map<Key, FileNote>& notes,
+                                                std::uint32_t listIndex) const {
     const auto facts = FactsOf(listIndex);
     if (!facts) return std::nullopt;
-    const auto it = failures_.find(facts->key);
-    if (it == failures_.end() || it->second.fileTime != FileTimeOf(facts->sourcePath)) return std::nullopt;
-    return it->second.reason;
+    const auto it = notes.find(facts->key);
+    if (it == notes.end() || it->second.fileTime != FileTimeOf(facts->sourcePath)) return std::nullopt;
+    return it->second.text;
+}
+
+std::optional<std::string> LoadOutcomes::FailureOf(std::uint32_t listIndex) const {
+    return NoteOf(failures_, listIndex);
+}
+
+std::optional<std::string> LoadOutcomes::ComponentOf(std::uint32_t listIndex) const {
+    return NoteOf(components_, listIndex);
 }
 
 ListState ListStateOf(std::uint32_t listIndex, const LoadOutcomes& outcomes) {
@@ -106,6 +118,10 @@ ListState ListStateOf(std::uint32_t listIndex, const LoadOutcomes& outcomes) {
         return {SourceState::changed, "the source file changed since its tags were loaded"};
     }
     if (tags == 0) {
+        if (auto component = outcomes.ComponentOf(listIndex)) {
+            return {SourceState::current, "0 tags: the file is " + *component +
+                                              ", which has no tags of its own; export the controller's tags"};
+        }
         return {SourceState::current,
                 "0 tags: the export has no tags of its own (a component export such as a routine, rung or "
                 "data type), or none a panel can reach"};

@@ -39,15 +39,25 @@ public:
     bool Load(std::uint32_t listIndex, std::string* error = nullptr);
     // The reason the last load of that list failed, while its file has not been written since.
     std::optional<std::string> FailureOf(std::uint32_t listIndex) const;
-    void Clear() { failures_.clear(); }
+    // What the list's export is when the last load found a component export (a routine, rung, ...),
+    // while its file has not been written since.
+    std::optional<std::string> ComponentOf(std::uint32_t listIndex) const;
+    void Clear() {
+        failures_.clear();
+        components_.clear();
+    }
 
 private:
     using Key = std::tuple<int, std::wstring, std::wstring>;
-    struct Failure {
+    // A text about the list's file, true while the file keeps the time it had then.
+    struct FileNote {
         std::optional<std::filesystem::file_time_type> fileTime;
-        std::string reason;
+        std::string text;
     };
-    std::map<Key, Failure> failures_;
+    std::optional<std::string> NoteOf(const std::map<Key, FileNote>& notes, std::uint32_t listIndex) const;
+
+    std::map<Key, FileNote> failures_;
+    std::map<Key, FileNote> components_;
 };
 
 struct ListState {

@@ -419,7 +419,8 @@ TEST_F(TaghostStates, EveryStateSaysWhy) {
         << "the label service's reason: " << Row(L"broken").state.reason;
     EXPECT_EQ(Row(L"routine").state.state, SourceState::current);
     EXPECT_EQ(Row(L"routine").tagCount, 0u);
-    EXPECT_NE(Row(L"routine").state.reason.find("component export"), std::string::npos);
+    EXPECT_NE(Row(L"routine").state.reason.find("a Routine export (Fill)"), std::string::npos)
+        << Row(L"routine").state.reason;
     EXPECT_EQ(Row(L"gone").state.state, SourceState::missing);
     EXPECT_EQ(Row(L"gone").state.reason, "no file at the source path");
     EXPECT_EQ(Row(L"later").state.state, SourceState::not_loaded) << Row(L"later").state.reason;
