@@ -21,6 +21,7 @@
 #include <QProgressDialog>
 #include <QSettings>
 #include <QStatusBar>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTextBrowser>
 #include <QUrl>
@@ -79,6 +80,18 @@ int RowHeightFor(const QFontMetrics& metrics) {
     return metrics.ascent() + metrics.descent() + 3;
 }
 
+// Paths of one project start alike: a cut path keeps its start and its file name.
+class MiddleElidedText : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->textElideMode = Qt::ElideMiddle;
+    }
+};
+
 bool IsTagExport(const QString& file) {
     const QString suffix = QFileInfo(file).suffix().toLower();
     return suffix == QLatin1String("l5k") || suffix == QLatin1String("l5x") || suffix == QLatin1String("csv");
@@ -107,6 +120,7 @@ void TagHostWindow::BuildPanes() {
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setWordWrap(false);
     table_->setTextElideMode(Qt::ElideRight);
+    table_->setItemDelegateForColumn(TagListTableModel::column_source, new MiddleElidedText(table_));
     // Compact rows: the font's full line height (ascent and descent) and the cell's margins.
     table_->verticalHeader()->setMinimumSectionSize(1);
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
