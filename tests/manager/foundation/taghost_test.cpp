@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 
 #include "apps/hostsession/liststate.h"
@@ -487,6 +488,30 @@ TEST_F(TaghostWindow, AWatchedSourceTurnsChangedWhenItsFileChanges) {
     EXPECT_EQ(States()[1], SourceState::changed) << "without updating the view by hand";
     EXPECT_TRUE(LogText().contains(QStringLiteral("Packer: the source file")));
 }
+
+// Pictures for the documentation (scripts/screenshots.sh): the save prompt in each language.
+class TaghostScreenshot : public TaghostWindow, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TaghostScreenshot, OfTheSavePrompt) {
+    if (std::getenv("DEVODI2_SCREENSHOT_DIR") == nullptr) GTEST_SKIP() << "DEVODI2_SCREENSHOT_DIR is not set";
+    const taghost::QtTranslations language(QString::fromUtf8(GetParam()));
+    OpenAndUpdate();
+    bool saved = false;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible()) return;
+        timer.stop();
+        saved =
+            dialogharness::SaveScreenshot(*box, std::string("taghost-save-prompt-") + GetParam()).has_value();
+        box->button(QMessageBox::Cancel)->click();
+    });
+    timer.start(20);
+    EXPECT_FALSE(window_->close());
+    EXPECT_TRUE(saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TaghostScreenshot, ::testing::Values("en", "ko"));
 
 // One language per session: with Korean chosen, Qt's own buttons speak Korean too.
 TEST_F(TaghostWindow, QtsOwnButtonsFollowTheSessionLanguage) {
