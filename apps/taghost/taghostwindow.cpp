@@ -105,8 +105,8 @@ TagHostWindow::TagHostWindow() {
     BuildPanes();
     BuildMenus();
     watcher_ = new QFileSystemWatcher(this);
-    connect(watcher_, &QFileSystemWatcher::fileChanged, this, &TagHostWindow::SourceFileChanged);
-    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &TagHostWindow::SourceFileChanged);
+    connect(watcher_, &QFileSystemWatcher::fileChanged, this, [this] { SourceFilesChanged(); });
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { SourceFilesChanged(); });
     NewProject();
     if (!restoreGeometry(Settings()->value(kGeometryKey).toByteArray())) resize(980, 620);
 }
@@ -333,7 +333,7 @@ void TagHostWindow::WatchSources() {
     if (!fresh.isEmpty()) watcher_->addPaths(fresh);
 }
 
-void TagHostWindow::SourceFileChanged(const QString& path) {
+void TagHostWindow::SourceFilesChanged() {
     std::vector<hostsession::SourceState> before;
     for (const TagListRow& row : model_.Rows()) before.push_back(row.state.state);
     RefreshView();
@@ -347,7 +347,6 @@ void TagHostWindow::SourceFileChanged(const QString& path) {
         statusBar()->showMessage(tr("The source file of %1 changed: update its tags with F5").arg(name),
                                  8000);
     }
-    Q_UNUSED(path);
 }
 
 void TagHostWindow::NewProject() {

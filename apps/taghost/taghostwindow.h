@@ -82,7 +82,8 @@ private:
     void UpdateRecentMenu();
     void RememberRecent(const std::filesystem::path& file);
     void WatchSources();
-    void SourceFileChanged(const QString& path);
+    // Re-reads the states after a watched file or folder changed and tells which lists turned.
+    void SourceFilesChanged();
     QString StartFolder() const;
     void LoadNewLists();
 
