@@ -218,6 +218,8 @@ bool CCsvImportDlg::eventFilter(QObject* watched, QEvent* event) {
 
 void CCsvImportDlg::Browse() {
     CVudOdoLangCustFileDialog dialog(LoadLangString(msg_file_filter));
+    const std::wstring start = BrowseStartFolder(path_->text().toStdWString(), workingCopy_);
+    if (!start.empty()) dialog.setDirectory(QString::fromStdWString(start));
     if (dialog.exec() != QDialog::Accepted) return;
     path_->setText(QString::fromStdWString(dialog.PathName()));
     ApplyDefaultName();

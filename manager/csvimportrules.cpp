@@ -112,4 +112,20 @@ ImportOutcome CommitImport(TagListInfoTable& workingCopy, int editIndex, const I
     return outcome;
 }
 
+std::wstring BrowseStartFolder(const std::wstring& pathText, const TagListInfoTable& workingCopy) {
+    const auto folderOf = [](const std::wstring& path) -> std::wstring {
+        if (path.empty() || fileapi::IsRelative(path)) return {};
+        if (fileapi::IsDirectory(path)) return path;
+        const auto slash = path.find_last_of(L'/');
+        if (slash == std::wstring::npos) return {};
+        std::wstring folder = path.substr(0, slash == 0 ? 1 : slash);
+        return fileapi::IsDirectory(folder) ? folder : std::wstring();
+    };
+    if (std::wstring folder = folderOf(pathText); !folder.empty()) return folder;
+    for (auto it = workingCopy.Lists().rbegin(); it != workingCopy.Lists().rend(); ++it) {
+        if (std::wstring folder = folderOf(it->sourcePath); !folder.empty()) return folder;
+    }
+    return {};
+}
+
 }  // namespace devodi2

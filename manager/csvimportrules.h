@@ -41,6 +41,11 @@ bool IsImportOkEnabled(const std::wstring& name, const std::wstring& path);
 // The name proposed for a source path: its file name without extension, cut to 32 characters.
 std::wstring DefaultListName(const std::wstring& path);
 
+// The folder the file picker starts in: that of the path typed so far, else that of the working
+// copy's last list with an existing folder (exports of one project tend to sit together); empty
+// (the current folder) when there is none.
+std::wstring BrowseStartFolder(const std::wstring& pathText, const TagListInfoTable& workingCopy);
+
 // The segment to store for the segment edit's text, or nothing when the text is rejected. An
 // accepted all-zero route is stored as an empty segment, any other route as typed.
 std::optional<std::wstring> AcceptedSegment(const std::wstring& text, vxcore::VxPlcIF* plc);

@@ -1,10 +1,17 @@
 #include "manager/tagmanagerrowdelegate.h"
 
+#include <QAbstractItemView>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include "manager/taglisttablemodel.h"
 
 namespace devodi2 {
+
+int TagManagerRowDelegate::RowHeight(const QFontMetrics& metrics) {
+    return metrics.ascent() + metrics.descent() + 2;
+}
 
 void TagManagerRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                   const QModelIndex& index) const {
@@ -19,12 +26,31 @@ void TagManagerRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     if (changed) textColour = QColor(255, 0, 0);
     painter->setPen(textColour);
     painter->setFont(option.font);
-    // The cell's label area, 2 pixels in from the left, 1 from the top, right and bottom.
-    const QRect textRect = option.rect.adjusted(2, 1, -1, -1);
+    const QRect textRect = TextRect(option.rect);
     const QString text = option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
                                                        textRect.width());
     painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
     painter->restore();
+}
+
+QSize TagManagerRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    size.setHeight(RowHeight(QFontMetrics(option.font)));
+    return size;
+}
+
+bool TagManagerRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                      const QStyleOptionViewItem& option, const QModelIndex& index) {
+    if (event == nullptr || view == nullptr || event->type() != QEvent::ToolTip) {
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    }
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (option.fontMetrics.horizontalAdvance(text) > TextRect(option.rect).width()) {
+        QToolTip::showText(event->globalPos(), text, view, option.rect);
+    } else {
+        QToolTip::hideText();
+    }
+    return true;
 }
 
 }  // namespace devodi2

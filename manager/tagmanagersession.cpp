@@ -3,7 +3,6 @@
 #include <tuple>
 
 #include "manager/taglistsort.h"
-#include "platform/fileapi/fileapi.h"
 #include "registry/labelcontainer.h"
 
 namespace devodi2 {
@@ -20,7 +19,8 @@ TagManagerRow TagManagerSession::BuildRow(std::size_t index) const {
     row.columnText[0] = std::to_wstring(list.channel);
     row.columnText[1] = list.segment.empty() ? std::wstring(L"0-FF") : list.segment;
     row.columnText[2] = list.name;
-    const bool sourceExists = fileapi::Exists(list.sourcePath);
+    // The same existence rule as CheckCsvExists, which hosts and tagctl show as "missing".
+    const bool sourceExists = list.SourceExists();
     row.columnText[3] = sourceExists ? list.sourcePath : missingSourceText_;
 
     if (list.IsModified()) {
@@ -31,8 +31,9 @@ TagManagerRow TagManagerSession::BuildRow(std::size_t index) const {
     } else {
         const std::uint64_t loaded =
             LabelService().GetSourceFileTime(list.channel, list.segment.c_str(), list.sourcePath.c_str(), -1);
-        const auto current = fileapi::ReadLastWriteTime(list.sourcePath);
-        row.changed = loaded == 0 || !current || *current != loaded;
+        std::uint64_t current = 0;
+        const bool readable = list.ReadSourceTime(current);
+        row.changed = loaded == 0 || !readable || current != loaded;
     }
     return row;
 }

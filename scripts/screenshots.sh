@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Writes the pictures of the README into docs/screenshots/:
-#   - every dialog test named "Screenshot..." draws its dialog offscreen with the real fonts
-#     (in English and Korean where the test asks for both);
-#   - taghost runs on the demo project under Xvfb, with its tags updated.
+# Writes the pictures of the README into docs/screenshots/, all under a real X server (Xvfb), where
+# fonts and their metrics are those users see:
+#   - every dialog test named "Screenshot..." draws its dialog (in English and Korean where the
+#     test asks for both);
+#   - taghost runs on the demo project, with its tags updated, in English and in Korean.
 # Builds what is missing first. BUILD_DIR chooses the build tree (default build/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,14 +29,20 @@ export DEVODI2_BIN_DIR="$PWD/$build/bin"
 export DEVODI2_SCREENSHOT_DIR="$out"
 export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 
+xserver() {
+    xvfb-run --auto-servernum --server-args="-screen 0 1280x900x24" env QT_QPA_PLATFORM=xcb "$@"
+}
+
 for test in "$build"/bin/*_test; do
-    QT_QPA_PLATFORM=offscreen "$test" --gtest_filter='*Screenshot*' --gtest_brief=1 >/dev/null
+    xserver "$test" --gtest_filter='*Screenshot*' --gtest_brief=1 >/dev/null
 done
 
-rm -rf "$demo"
-cp -r tests/manager/foundation/demo "$demo"
-xvfb-run --auto-servernum --server-args="-screen 0 1280x900x24" \
-    env QT_QPA_PLATFORM=xcb "$build/bin/taghost" --update-all --screenshot "$out/taghost.png" "$demo/demo.vxproj"
+for lang in en ko; do
+    rm -rf "$demo"
+    cp -r tests/manager/foundation/demo "$demo"
+    XDG_CONFIG_HOME="$runtime" DEZODUZUDU_LANG="$lang" xserver \
+        "$build/bin/taghost" --update-all --screenshot "$out/taghost-$lang.png" "$demo/demo.vxproj"
+done
 
 echo "screenshots in $out:" >&2
 ls -1 "$out" >&2

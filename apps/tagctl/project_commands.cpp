@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "apps/hostsession/hostsession.h"
+#include "apps/hostsession/liststate.h"
 #include "apps/tagctl/commands.h"
 #include "apps/tagctl/tablejson.h"
 #include "devodi2/devodi2.h"
@@ -93,11 +94,8 @@ bool FindList(const std::string& given, std::size_t& index) {
     return false;
 }
 
-std::string SourceState(std::size_t index) {
-    const auto i = static_cast<std::uint32_t>(index);
-    if (devodi2::CheckCsvExists(i) == 0) return "missing";
-    if (Table().Lists()[index].sourceTime == 0) return "not loaded";
-    return devodi2::CheckCsvTime(i) == 1 ? "changed" : "current";
+hostsession::ListState SourceState(std::size_t index) {
+    return hostsession::ListStateOf(static_cast<std::uint32_t>(index), hostsession::LoadOutcomes());
 }
 
 // --- project-new ---------------------------------------------------------------------------------
@@ -254,7 +252,9 @@ int RunLists(const Args& given) {
         for (std::size_t i = 0; i < Table().Count(); ++i) {
             Json list = ListToJson(Table().Lists()[i]);
             list["tagCount"] = Table().Lists()[i].tags.size();
-            list["source"] = SourceState(i);
+            const hostsession::ListState state = SourceState(i);
+            list["source"] = hostsession::SourceStateWord(state.state);
+            if (!state.reason.empty()) list["sourceReason"] = state.reason;
             lists.push_back(std::move(list));
         }
         std::cout << DumpJson(Json{{"channels", std::move(channels)}, {"lists", std::move(lists)}}) << '\n';
@@ -272,8 +272,8 @@ int RunLists(const Args& given) {
         const devodi2::TagListInfo& list = Table().Lists()[i];
         std::printf("%-3zu  %-*s  %-2d  %-8s  %6zu  %-10s  %s\n", i, static_cast<int>(nameWidth),
                     Utf8(list.name).c_str(), list.channel,
-                    list.segment.empty() ? "-" : Utf8(list.segment).c_str(), list.tags.size(),
-                    SourceState(i).c_str(), Utf8(list.sourcePath).c_str());
+                    Utf8(hostsession::SegmentText(list.segment)).c_str(), list.tags.size(),
+                    hostsession::SourceStateWord(SourceState(i).state), Utf8(list.sourcePath).c_str());
     }
     std::printf("%zu tag lists\n", Table().Count());
     return 0;
@@ -299,6 +299,7 @@ int RunUpdate(const Args& given) {
     }
 
     const auto start = std::chrono::steady_clock::now();
+    hostsession::LoadOutcomes outcomes;
     std::size_t updated = 0;
     std::size_t unchanged = 0;
     std::size_t failed = 0;
@@ -314,14 +315,12 @@ int RunUpdate(const Args& given) {
         if (std::chrono::steady_clock::now() - start > kProgressAfter) {
             std::cerr << "tagctl: updating " << (n + 1) << "/" << chosen.size() << ": " << name << '\n';
         }
-        if (devodi2::UpdateTags(index) == 1) {
+        std::string why;
+        if (outcomes.Load(index, &why)) {
             ++updated;
             continue;
         }
         ++failed;
-        const std::string why = devodi2::CheckCsvExists(index) == 0
-                                    ? Utf8(Table().Lists()[i].sourcePath) + ": missing"
-                                    : devodi2::LabelService().LastError();
         std::cerr << "tagctl: " << name << ": tags not updated: " << why << '\n';
     }
     if (const int saveFailed = SaveProject(session); saveFailed != 0) return saveFailed;

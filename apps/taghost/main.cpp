@@ -8,12 +8,12 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QTimer>
 
 #include <cstdio>
 #include <optional>
 #include <string>
 
+#include "apps/taghost/qttranslations.h"
 #include "apps/taghost/taghostwindow.h"
 #include "platform/vxcore/routedialog/routedialog.h"
 
@@ -59,6 +59,8 @@ Options ParseOptions(const QStringList& args) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("taghost"));
+    // Qt's own dialogs and buttons speak the language of the library's dialogs.
+    const taghost::QtTranslations qtTranslations(taghost::SessionLanguage());
     // The import dialog's route button opens the PLC interface's route editor.
     vxcore::InstallRouteDialog();
 
@@ -96,7 +98,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.quitAfterStart) {
-        QTimer::singleShot(0, &app, &QApplication::quit);
+        // Quits without closing the window, so nothing asks about unsaved changes.
+        QApplication::processEvents();
+        return 0;
     }
     return QApplication::exec();
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 // The reference host's main window, playing the screen designer: a project with its tag lists,
-// the library's dialogs on the menus, and a log of what the library told the host.
+// the library's dialogs on the menus, and a log of what the library told the host. It keeps the
+// user's work: the title marks unsaved changes and quitting, opening or starting another project
+// asks first.
 
 #include <QMainWindow>
 
@@ -10,12 +12,15 @@
 #include <string>
 
 #include "apps/hostsession/hostsession.h"
+#include "apps/hostsession/liststate.h"
 #include "apps/taghost/hostmessagelog.h"
 #include "apps/taghost/taglisttablemodel.h"
 
 class QActionGroup;
 class QDockWidget;
+class QFileSystemWatcher;
 class QLabel;
+class QMenu;
 class QPlainTextEdit;
 class QTableView;
 class QTextBrowser;
@@ -29,13 +34,24 @@ public:
     ~TagHostWindow() override;
 
     // Opens a project file with its tag data and source record. Warnings go to the log; an error
-    // leaves the current project open.
+    // leaves the current project open. Asks nothing: the menu asks about unsaved changes first.
     hostsession::Result OpenProject(const std::filesystem::path& file);
     // Saves into the project's file; an untitled project has none yet and fails.
     hostsession::Result SaveProject();
     hostsession::Result SaveProjectAs(const std::filesystem::path& file);
     // Starts an untitled project with no lists.
     void NewProject();
+
+    // Whether the project, its lists or their tags changed since it was opened or saved.
+    bool IsModified() const { return isWindowModified(); }
+    // With unsaved changes, asks whether to save them (Save / Discard / Cancel) and saves when told
+    // to; true when the caller may go on (nothing to save, saved, or discarded).
+    bool MaybeSave();
+
+    // Adds a tag list for a tag export file (as a dropped file does): on the first channel with a
+    // Logix PLC, the default route, named after the file; then loads its tags. False (after
+    // telling the user why) when it cannot be added.
+    bool AddSourceFile(const std::filesystem::path& file);
 
     const HostMessageLog& MessageLog() const { return messages_; }
     const TagListTableModel& Model() const { return model_; }
@@ -44,29 +60,44 @@ public:
     RefreshSummary UpdateAllTags();
     // Re-reads the table from the library.
     void RefreshView();
-    // Runs the library's tag manager; its result (1 for OK).
+    // Runs the library's tag manager; its result (1 for OK). Lists added or changed in it load
+    // their tags when it closes with OK.
     int OpenTagManager();
 
 protected:
     bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void BuildMenus();
     void BuildPanes();
     void Log(const QString& line);
+    void LogListStates();
     void ShowHelp(const HelpTopic& topic);
     void ShowResult(const QString& what, const hostsession::Result& result);
     void UpdateTitle();
     void UpdateChannelMenus();
+    void UpdateRecentMenu();
+    void RememberRecent(const std::filesystem::path& file);
+    void WatchSources();
+    // Re-reads the states after a watched file or folder changed and tells which lists turned.
+    void SourceFilesChanged();
+    QString StartFolder() const;
+    void LoadNewLists();
 
+    void OnNew();
     void OnOpen();
-    void OnSave();
-    void OnSaveAs();
+    void OpenFromMenu(const QString& file);
+    bool OnSave();
+    bool OnSaveAs();
     void OnUpdateSelected();
     void OnWriteTagData();
     void OnReadTagData();
 
     hostsession::HostSession session_;
+    hostsession::LoadOutcomes outcomes_;
     bool untitled_ = true;
     HostMessageLog messages_;
     TagListTableModel model_;
@@ -75,6 +106,8 @@ private:
     QTextBrowser* help_ = nullptr;
     QDockWidget* helpDock_ = nullptr;
     QLabel* counts_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
+    QFileSystemWatcher* watcher_ = nullptr;
     std::array<QActionGroup*, 4> channelPlcs_{};
 };
 

@@ -1,22 +1,12 @@
 #include "apps/taghost/taglistrows.h"
 
+#include <filesystem>
+
 #include "devodi2/devodi2.h"
 
 namespace taghost {
 
-const char* SourceStateText(SourceState state) {
-    switch (state) {
-        case source_current:
-            return "current";
-        case source_changed:
-            return "changed";
-        case source_missing:
-            return "missing";
-    }
-    return "";
-}
-
-std::vector<TagListRow> ReadTagListRows() {
+std::vector<TagListRow> ReadTagListRows(const hostsession::LoadOutcomes& outcomes) {
     std::vector<TagListRow> rows;
     const std::uint32_t count = devodi2::GetTagListCount();
     rows.reserve(count);
@@ -29,20 +19,21 @@ std::vector<TagListRow> ReadTagListRows() {
         row.segment = info.segment;
         row.sourcePath = info.sourcePath;
         row.tagCount = devodi2::GetTagCount(i);
-        if (devodi2::CheckCsvExists(i) == 0) {
-            row.source = source_missing;
-        } else if (devodi2::CheckCsvTime(i) != 0) {
-            row.source = source_changed;
-        }
+        row.state = hostsession::ListStateOf(i, outcomes);
         rows.push_back(std::move(row));
     }
     return rows;
 }
 
-RefreshOutcome RefreshList(std::uint32_t listIndex) {
-    if (devodi2::CheckCsvExists(listIndex) == 0) return refresh_missing;
-    if (devodi2::CheckCsvTime(listIndex) == 0) return refresh_unchanged;
-    return devodi2::UpdateTags(listIndex) != 0 ? refresh_updated : refresh_failed;
+RefreshOutcome RefreshList(std::uint32_t listIndex, hostsession::LoadOutcomes& outcomes, std::string& error) {
+    if (devodi2::CheckCsvExists(listIndex) == 0) {
+        STTagListInfo2 info;
+        devodi2::GetTagListInfo(listIndex, &info);
+        error = std::filesystem::path(info.sourcePath).string() + ": the source file is missing";
+        return refresh_missing;
+    }
+    if (devodi2::CheckCsvTime(listIndex) == 0 && !outcomes.FailureOf(listIndex)) return refresh_unchanged;
+    return outcomes.Load(listIndex, &error) ? refresh_updated : refresh_failed;
 }
 
 void RefreshSummary::Add(RefreshOutcome outcome) {

@@ -7,13 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace taghost {
+#include "apps/hostsession/liststate.h"
 
-enum SourceState {
-    source_current,  // the tags were loaded from the file as it is now
-    source_changed,  // the file was written since its tags were loaded (or they never were)
-    source_missing,  // no file or folder at the source path
-};
+namespace taghost {
 
 struct TagListRow {
     std::wstring name;
@@ -21,13 +17,11 @@ struct TagListRow {
     std::wstring segment;
     std::wstring sourcePath;
     std::uint32_t tagCount = 0;
-    SourceState source = source_current;
+    hostsession::ListState state;
 };
 
-const char* SourceStateText(SourceState state);
-
-// One row per list of the table, in table order.
-std::vector<TagListRow> ReadTagListRows();
+// One row per list of the table, in table order; the states say what the loads of this session found.
+std::vector<TagListRow> ReadTagListRows(const hostsession::LoadOutcomes& outcomes);
 
 // What refreshing one list did.
 enum RefreshOutcome {
@@ -37,9 +31,10 @@ enum RefreshOutcome {
     refresh_failed,  // the label service could not read the source: the tags stay
 };
 
-// Reloads one list's tags when its source changed, as UpdateAllTags does for every list; the host
-// goes list by list to show progress and to tell the user which lists failed.
-RefreshOutcome RefreshList(std::uint32_t listIndex);
+// Reloads one list's tags when its source changed (or never loaded, or failed to load before), as
+// UpdateAllTags does for every list; the host goes list by list to show progress and to tell the
+// user which lists failed and why (error).
+RefreshOutcome RefreshList(std::uint32_t listIndex, hostsession::LoadOutcomes& outcomes, std::string& error);
 
 struct RefreshSummary {
     int updated = 0;

@@ -5,9 +5,9 @@
 
 namespace taghost {
 
-void TagListTableModel::Reload() {
+void TagListTableModel::Reload(const hostsession::LoadOutcomes& outcomes) {
     beginResetModel();
-    rows_ = ReadTagListRows();
+    rows_ = ReadTagListRows(outcomes);
     endResetModel();
 }
 
@@ -19,35 +19,46 @@ int TagListTableModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : column_count;
 }
 
+QVariant TagListTableModel::Text(const TagListRow& row, int column) const {
+    switch (column) {
+        case column_name:
+            return QString::fromStdWString(row.name);
+        case column_channel:
+            return row.channel;
+        case column_segment:
+            return QString::fromStdWString(hostsession::SegmentText(row.segment));
+        case column_tags:
+            return row.tagCount;
+        case column_state:
+            return tr(hostsession::SourceStateWord(row.state.state));
+        case column_reason:
+            return QString::fromStdString(row.state.reason);
+        case column_source:
+            return QString::fromStdWString(row.sourcePath);
+    }
+    return {};
+}
+
 QVariant TagListTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount() || index.column() >= column_count) return {};
     const TagListRow& row = rows_[static_cast<std::size_t>(index.row())];
+    const bool current = row.state.state == hostsession::SourceState::current;
     switch (role) {
         case Qt::DisplayRole:
-            switch (index.column()) {
-                case column_name:
-                    return QString::fromStdWString(row.name);
-                case column_channel:
-                    return row.channel;
-                case column_segment:
-                    return row.segment.empty() ? QStringLiteral("0-FF")
-                                               : QString::fromStdWString(row.segment);
-                case column_tags:
-                    return row.tagCount;
-                case column_source:
-                    return QString::fromStdWString(row.sourcePath);
-                case column_state:
-                    return QString::fromLatin1(SourceStateText(row.source));
+            return Text(row, index.column());
+        case Qt::ToolTipRole:
+            if (index.column() == column_state || index.column() == column_tags) {
+                return row.state.reason.empty() ? QVariant() : QString::fromStdString(row.state.reason);
             }
-            return {};
+            return Text(row, index.column()).toString();
         case Qt::ForegroundRole:
-            return row.source == source_current ? QVariant() : QVariant(QBrush(QColor(200, 0, 0)));
+            return current ? QVariant() : QVariant(QBrush(QColor(200, 0, 0)));
         case Qt::TextAlignmentRole:
             return index.column() == column_channel || index.column() == column_tags
                        ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
-                       : QVariant();
+                       : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
         case SourceStateRole:
-            return static_cast<int>(row.source);
+            return static_cast<int>(row.state.state);
     }
     return {};
 }
@@ -64,10 +75,12 @@ QVariant TagListTableModel::headerData(int section, Qt::Orientation orientation,
             return tr("Segment");
         case column_tags:
             return tr("Tags");
-        case column_source:
-            return tr("Source file");
         case column_state:
             return tr("Source");
+        case column_reason:
+            return tr("Why");
+        case column_source:
+            return tr("Source file");
     }
     return {};
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-// The tag lists of the library as a table: name, channel, segment, tag count, source file and the
-// state of the source. Rows whose source is missing or changed are drawn in red.
+// The tag lists of the library as a table: name, channel, segment, tag count, the state of the
+// source with its reason, and the source file. Rows whose source is not current are drawn in red;
+// every cell's whole text (and the reason of a state) shows as its tooltip, so cut text can be read.
 
 #include <QAbstractTableModel>
 
@@ -19,8 +20,9 @@ public:
         column_channel,
         column_segment,
         column_tags,
-        column_source,
         column_state,
+        column_reason,
+        column_source,
         column_count
     };
     enum Role { SourceStateRole = Qt::UserRole + 1 };
@@ -28,7 +30,7 @@ public:
     using QAbstractTableModel::QAbstractTableModel;
 
     // Reads the rows again from the library.
-    void Reload();
+    void Reload(const hostsession::LoadOutcomes& outcomes);
     const std::vector<TagListRow>& Rows() const { return rows_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -37,6 +39,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
+    QVariant Text(const TagListRow& row, int column) const;
+
     std::vector<TagListRow> rows_;
 };
 

@@ -209,6 +209,13 @@ ReadResult ReadL5x(std::string_view bytes, const ReadOptions& options) {
         return result;
     }
     result.ok = L5xFile(root, controller, options).Read(result);
+    const std::string target = root.attribute("TargetType").value();
+    if (result.ok && !target.empty() && target != "Controller") {
+        result.component = "a " + target + " export";
+        if (const std::string name = root.attribute("TargetName").value(); !name.empty()) {
+            result.component += " (" + name + ")";
+        }
+    }
     if (!result.ok) result.labels.clear();
     return result;
 }

@@ -44,6 +44,9 @@ public:
 
     // Why the last LoadLabels failed, as one line for people; empty after a success.
     const std::string& LastError() const { return lastError_; }
+    // After a successful LoadLabels of a component export (a program, routine, rung or data type
+    // rather than a whole controller), what it is, such as "a Routine export (Fill)"; else empty.
+    const std::string& LastComponent() const { return lastComponent_; }
 
     // The record of registered and loaded sources, which a host keeps between runs (beside its
     // project). Saving replaces the file atomically. Both return false and set error on failure;
@@ -59,6 +62,7 @@ private:
     using SourceKey = std::tuple<int, std::wstring, std::wstring>;  // channel, segment, source path
     std::map<SourceKey, std::uint64_t> record_;
     std::string lastError_;
+    std::string lastComponent_;
 };
 
 class LABELSERVICE_API CVIROdozovAzazaPlc {

@@ -53,6 +53,7 @@ void CVIROdozovAzaza::RegisterSource(int channel, const wchar_t* segment, const 
 int CVIROdozovAzaza::LoadLabels(CVIROdozovAzazaContainer* container, int channel, const wchar_t* segment,
                                 const wchar_t* sourcePath, int) {
     lastError_.clear();
+    lastComponent_.clear();
     const std::wstring path = OrEmpty(sourcePath);
     const std::string native = fileapi::NativePath(path);
     if (container == nullptr) {
@@ -102,6 +103,7 @@ int CVIROdozovAzaza::LoadLabels(CVIROdozovAzazaContainer* container, int channel
         container->AddLabel(label.name.c_str(), label.dataType, dims, label.comment.c_str());
     }
     record_[{channel, OrEmpty(segment), path}] = *timeBefore;
+    lastComponent_ = result.component;
     return 1;
 }
 

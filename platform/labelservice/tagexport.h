@@ -33,6 +33,9 @@ struct ReadResult {
     bool ok = false;
     std::string error;  // one line for people when !ok
     std::vector<Label> labels;
+    // What the export is when it is not a whole controller's, for people (such as "a Routine export
+    // (Fill)"): its tags are then only those declared in the exported component.
+    std::string component;
 };
 
 // Chooses the reader by the file name's extension (case-insensitive), else by the content.

@@ -146,6 +146,7 @@ TEST(L5x, ComponentExportsDeliverOnlyTheTargetsTags) {
     const auto result = Read(program, ExportFormat::l5x);
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_THAT(result.labels, ElementsAre(Label{L"Program:P.Own", kInt, {}, L""}));
+    EXPECT_EQ(result.component, "a Program export") << "said, so a host can explain what it holds";
 
     const std::string dataTypes =
         "<RSLogix5000Content TargetType=\"DataType\"><Controller Use=\"Context\" Name=\"C\"><DataTypes>"
@@ -154,6 +155,9 @@ TEST(L5x, ComponentExportsDeliverOnlyTheTargetsTags) {
     const auto empty = Read(dataTypes, ExportFormat::l5x);
     EXPECT_TRUE(empty.ok) << "an export without tags is a valid export";
     EXPECT_TRUE(empty.labels.empty());
+    EXPECT_EQ(empty.component, "a DataType export");
+    EXPECT_EQ(Read(L5xController("<Tag Name=\"A\" DataType=\"DINT\"/>"), ExportFormat::l5x).component, "")
+        << "a controller's export is no component";
 }
 
 TEST(L5x, AliasTypes) {

@@ -9,21 +9,48 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <string>
+
+#include "platform/langmgr/langmgr.h"
 #include "platform/vxcore/plcinterface.h"
 #include "platform/vxcore/routetext.h"
 
 namespace vxcore {
+namespace {
+
+// The dialog's texts come from the host's language manager, as every dialog's do.
+enum RouteMessage {
+    msg_caption = 95001,  // %1: the channel
+    msg_network = 95002,
+    msg_default_station = 95003,
+    msg_station = 95004,
+    msg_gateway = 95005,
+    msg_route = 95006,
+    msg_ok = 393217000,
+    msg_cancel = 393217001,
+};
+
+QString LangString(int message) {
+    const int length = LoadLangText(nullptr, 0, message);
+    if (length <= 0) return QString();
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    LoadLangText(text.data(), length + 1, message);
+    text.resize(text.find(L'\0'));
+    return QString::fromStdWString(text);
+}
+
+}  // namespace
 
 RouteDialog::RouteDialog(const VxPlcIF& plc, int channelIndex, const RouteAddress& route, QWidget* parent)
     : QDialog(parent) {
-    setWindowTitle(tr("Route to the PLC on channel %1").arg(channelIndex + 1));
+    setWindowTitle(LangString(msg_caption).arg(channelIndex + 1));
 
     network_ = new QSpinBox(this);
     network_->setObjectName("network");
     network_->setRange(0, 255);
     network_->setEnabled(plc.HasRouteCapability1());
 
-    defaultStation_ = new QCheckBox(tr("Default station (FF)"), this);
+    defaultStation_ = new QCheckBox(LangString(msg_default_station), this);
     defaultStation_->setObjectName("defaultStation");
     station_ = new QSpinBox(this);
     station_->setObjectName("station");
@@ -31,7 +58,7 @@ RouteDialog::RouteDialog(const VxPlcIF& plc, int channelIndex, const RouteAddres
     const bool stations = plc.HasRouteCapability2();
     defaultStation_->setEnabled(stations);
 
-    gateway_ = new QCheckBox(tr("Through a gateway"), this);
+    gateway_ = new QCheckBox(LangString(msg_gateway), this);
     gateway_->setObjectName("gateway");
     gateway_->setEnabled(plc.AcceptsFlaggedRoute() != 0);
 
@@ -41,13 +68,15 @@ RouteDialog::RouteDialog(const VxPlcIF& plc, int channelIndex, const RouteAddres
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     ok_ = buttons->button(QDialogButtonBox::Ok);
+    ok_->setText(LangString(msg_ok));
+    buttons->button(QDialogButtonBox::Cancel)->setText(LangString(msg_cancel));
 
     auto* form = new QFormLayout;
-    form->addRow(tr("Network:"), network_);
+    form->addRow(LangString(msg_network), network_);
     form->addRow(QString(), defaultStation_);
-    form->addRow(tr("Station:"), station_);
+    form->addRow(LangString(msg_station), station_);
     form->addRow(QString(), gateway_);
-    form->addRow(tr("Route:"), text_);
+    form->addRow(LangString(msg_route), text_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);

@@ -1,6 +1,8 @@
 #include <QComboBox>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -123,6 +125,12 @@ class Screenshot : public FileDialog, public ::testing::WithParamInterface<const
 TEST_P(Screenshot, SourceFilePicker) {
     if (std::getenv("DEVODI2_SCREENSHOT_DIR") == nullptr) GTEST_SKIP() << "DEVODI2_SCREENSHOT_DIR is not set";
     ScopedEnv lang("DEZODUZUDU_LANG", GetParam());
+    // Qt's own texts of the file dialog come from Qt's translations, which a host loads for its
+    // language (taghost does), as here.
+    QTranslator qtTexts;
+    const bool translated = qtTexts.load(QStringLiteral("qtbase_") + QString::fromUtf8(GetParam()),
+                                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+                            QCoreApplication::installTranslator(&qtTexts);
     dir_.Write("Line_3_Main.L5X", "x");
     dir_.Write("Packer.CSV", "x");
     dir_.Write("Palletiser.L5K", "x");
@@ -132,6 +140,7 @@ TEST_P(Screenshot, SourceFilePicker) {
     dialog.resize(720, 420);
     EXPECT_TRUE(dialogharness::SaveScreenshot(dialog, std::string("filedialog-") + GetParam()).has_value());
     dialog.reject();
+    if (translated) QCoreApplication::removeTranslator(&qtTexts);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, Screenshot, ::testing::Values("en", "ko"));

@@ -35,6 +35,7 @@ constexpr int kDialogMessageNumbers[] = {
     94026,     130407,    93922,    94035,    94036,                         // its captions, boxes
     51183617,  51183618,  51183619, 51183620, 51183621, 51183622, 51183623,  // tag browser
     94011,     94012,     94013,    94016,    94025,    94027,    94028,     // grid, search, boxes
+    95001,     95002,     95003,    95004,    95005,    95006,               // the host's route editor
 };
 
 std::filesystem::path ShippedCatalogDir() {
@@ -220,13 +221,13 @@ TEST_P(ApplyDialogTextsTest, SetsTheCaptionAndEveryListedControl) {
 INSTANTIATE_TEST_SUITE_P(
     Languages, ApplyDialogTextsTest,
     ::testing::Values(DialogTextCase{"en",
-                                     {"Tag Manager", "Add...", "Edit...", "Delete", "Delete All",
-                                      "Tag lists imported from PLC tag export files:", "OK", "Cancel"}},
+                                     {"Tag Manager", "&Add...", "&Edit...", "&Delete", "Delete A&ll",
+                                      "&Tag lists imported from PLC tag export files:", "OK", "Cancel"}},
                       DialogTextCase{"ko",
-                                     {QString::fromUtf8("태그 관리자"), QString::fromUtf8("추가..."),
-                                      QString::fromUtf8("편집..."), QString::fromUtf8("삭제"),
-                                      QString::fromUtf8("모두 삭제"),
-                                      QString::fromUtf8("PLC 태그 내보내기 파일에서 가져온 태그 목록:"),
+                                     {QString::fromUtf8("태그 관리자"), QString::fromUtf8("추가(&A)..."),
+                                      QString::fromUtf8("편집(&E)..."), QString::fromUtf8("삭제(&D)"),
+                                      QString::fromUtf8("모두 삭제(&L)"),
+                                      QString::fromUtf8("PLC 태그 내보내기 파일에서 가져온 태그 목록(&T):"),
                                       QString::fromUtf8("확인"), QString::fromUtf8("취소")}}),
     [](const auto& p) { return std::string(p.param.language); });
 

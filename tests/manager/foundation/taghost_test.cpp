@@ -1,12 +1,30 @@
 // The reference host: started as a program, and its window driven in-process.
 
 #include <QAbstractItemModelTester>
+#include <QAction>
+#include <QDir>
 #include <QDockWidget>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSettings>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+
+#include "apps/hostsession/liststate.h"
 #include "apps/taghost/hostmessagelog.h"
+#include "apps/taghost/qttranslations.h"
 #include "apps/taghost/taghostwindow.h"
 #include "devodi2/devodi2.h"
 #include "manager/hostmessage.h"
@@ -15,6 +33,7 @@
 
 namespace {
 
+using hostsession::SourceState;
 using taghost::TagHostWindow;
 
 // A copy of the demo project (three lists: an L5X and a CSV export, and a source that is missing).
@@ -44,6 +63,8 @@ class TaghostProgram : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(TaghostProgram, StartsAndQuits) {
     DemoProject demo;
+    testsupport::TempDir config;
+    dialogharness::ScopedEnv settings("XDG_CONFIG_HOME", config.Path().string());
     std::vector<std::string> args;
     for (const auto& arg : GetParam().args) args.push_back(arg == "DEMO" ? demo.File().string() : arg);
     const auto run = testsupport::RunProgram("taghost", args);
@@ -67,17 +88,36 @@ class TaghostWindow : public dialogharness::DialogTest {
 protected:
     void SetUp() override {
         DialogTest::SetUp();
+        // What taghost remembers between runs goes to a folder of this test.
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                           QString::fromStdString(config_.Path()));
         window_ = std::make_unique<TagHostWindow>();
         window_->show();
     }
     void TearDown() override { window_.reset(); }
 
-    std::vector<taghost::SourceState> States() const {
-        std::vector<taghost::SourceState> states;
-        for (const auto& row : window_->Model().Rows()) states.push_back(row.source);
+    std::vector<SourceState> States() const {
+        std::vector<SourceState> states;
+        for (const auto& row : window_->Model().Rows()) states.push_back(row.state.state);
         return states;
     }
+    QString LogText() const { return window_->findChild<QPlainTextEdit*>()->toPlainText(); }
+    QAction* MenuAction(const QString& text) const {
+        for (QAction* action : window_->findChildren<QAction*>()) {
+            if (action->text() == text) return action;
+        }
+        ADD_FAILURE() << "no action " << text.toStdString();
+        return nullptr;
+    }
+    // Opens the demo project and loads its tags: the project now has unsaved changes.
+    void OpenAndUpdate() {
+        ASSERT_TRUE(window_->OpenProject(demo_.File()));
+        EXPECT_FALSE(window_->IsModified());
+        ASSERT_EQ(window_->UpdateAllTags().updated, 2);
+        ASSERT_TRUE(window_->IsModified());
+    }
 
+    testsupport::TempDir config_;
     DemoProject demo_;
     std::unique_ptr<TagHostWindow> window_;
 };
@@ -91,7 +131,7 @@ TEST_F(TaghostWindow, ShowsTheListsWithCountsAndSourceStates) {
     EXPECT_EQ(window_->Model().Rows()[1].segment, L"2-5");
     EXPECT_EQ(window_->Model().Rows()[0].tagCount, 0u);
     EXPECT_EQ(States(),
-              (std::vector{taghost::source_changed, taghost::source_changed, taghost::source_missing}));
+              (std::vector{SourceState::not_loaded, SourceState::not_loaded, SourceState::missing}));
     EXPECT_TRUE(window_->windowTitle().contains(QStringLiteral("demo.vxproj")));
 }
 
@@ -101,8 +141,7 @@ TEST_F(TaghostWindow, UpdateAllLoadsChangedListsAndSavedTagsComeBack) {
     EXPECT_EQ(summary.updated, 2);
     EXPECT_EQ(summary.missing, 1);
     EXPECT_EQ(summary.failed, 0);
-    EXPECT_EQ(States(),
-              (std::vector{taghost::source_current, taghost::source_current, taghost::source_missing}));
+    EXPECT_EQ(States(), (std::vector{SourceState::current, SourceState::current, SourceState::missing}));
     const auto tagsOfLine3 = window_->Model().Rows()[0].tagCount;
     EXPECT_GT(tagsOfLine3, 5u);
     ASSERT_TRUE(window_->SaveProject());
@@ -110,8 +149,7 @@ TEST_F(TaghostWindow, UpdateAllLoadsChangedListsAndSavedTagsComeBack) {
     window_ = std::make_unique<TagHostWindow>();
     ASSERT_TRUE(window_->OpenProject(demo_.File()));
     EXPECT_EQ(window_->Model().Rows()[0].tagCount, tagsOfLine3);
-    EXPECT_EQ(States(),
-              (std::vector{taghost::source_current, taghost::source_current, taghost::source_missing}))
+    EXPECT_EQ(States(), (std::vector{SourceState::current, SourceState::current, SourceState::missing}))
         << "the source record survives the restart";
 }
 
@@ -161,6 +199,23 @@ TEST_F(TaghostWindow, TagManagerReportsToTheHost) {
     EXPECT_EQ(window_->Model().Rows().size(), 3u);
 }
 
+// Lists the tag manager leaves without tags (added or changed in it) load theirs when it closes with
+// OK after telling the host of the change, without waiting for F5.
+TEST_F(TaghostWindow, ListsWithoutTagsLoadWhenTheTagManagerClosesWithChanges) {
+    ASSERT_TRUE(window_->OpenProject(demo_.File()));
+    ASSERT_EQ(States(),
+              (std::vector{SourceState::not_loaded, SourceState::not_loaded, SourceState::missing}));
+    auto seen = dialogharness::WhenModal(
+        [](QWidget* dialog) { dialogharness::Click(dialogharness::ById<QAbstractButton>(dialog, 1)); });
+    EXPECT_EQ(window_->OpenTagManager(), 1);
+    ASSERT_TRUE(*seen);
+    EXPECT_EQ(window_->MessageLog().Count(devodi2::kHostMessageTagListsChanged), 1)
+        << "the missing source is red";
+    EXPECT_EQ(States(), (std::vector{SourceState::current, SourceState::current, SourceState::missing}));
+    EXPECT_GT(window_->Model().Rows()[0].tagCount, 0u);
+    EXPECT_TRUE(window_->IsModified());
+}
+
 struct HelpCase {
     int context;
     bool known;
@@ -185,6 +240,290 @@ TEST(HostMessageLog, OnlyTheHelpCommandIsAnswered) {
     EXPECT_EQ(log.Receive(devodi2::kHostMessageTagListsChanged, 0, 0), 0);
     EXPECT_EQ(log.Count(devodi2::kHostMessageHelp), 1);
     EXPECT_EQ(log.Count(devodi2::kHostMessageTagListsChanged), 1);
+}
+
+// --- keeping the user's work ---------------------------------------------------------------------
+
+// Answers the next message box while the object lives, recording what it showed; unlike a poll
+// that outlives its test, it cannot answer a box of the next test.
+class BoxAnswer {
+public:
+    explicit BoxAnswer(QMessageBox::StandardButton answer) {
+        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this, answer] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isVisible()) return;
+            timer_.stop();
+            seen = true;
+            buttons = box->standardButtons();
+            defaultButton = box->standardButton(box->defaultButton());
+            for (QAbstractButton* button : box->buttons()) texts << button->text();
+            box->button(answer)->click();
+        });
+        timer_.start(20);
+    }
+
+    bool seen = false;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    QStringList texts;
+
+private:
+    QTimer timer_;
+};
+
+struct QuitCase {
+    const char* name;
+    bool changed;
+    QMessageBox::StandardButton answer;  // NoButton: no question expected
+    bool closes;
+    bool saved;
+};
+
+class TaghostQuit : public TaghostWindow, public ::testing::WithParamInterface<QuitCase> {};
+
+TEST_P(TaghostQuit, AsksBeforeLosingChanges) {
+    const QuitCase& c = GetParam();
+    if (c.changed) {
+        OpenAndUpdate();
+        EXPECT_TRUE(window_->windowTitle().contains(QStringLiteral("[*]"))) << "the title shows the mark";
+    } else {
+        ASSERT_TRUE(window_->OpenProject(demo_.File()));
+    }
+    {
+        BoxAnswer box(c.answer == QMessageBox::NoButton ? QMessageBox::Cancel : c.answer);
+        EXPECT_EQ(window_->close(), c.closes);
+        EXPECT_EQ(box.seen, c.answer != QMessageBox::NoButton);
+        if (box.seen) {
+            EXPECT_EQ(box.buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+            EXPECT_EQ(box.defaultButton, QMessageBox::Save);
+        }
+    }
+    EXPECT_EQ(window_->isVisible(), !c.closes);
+    EXPECT_EQ(window_->IsModified(), c.changed && !c.saved) << "only saving clears the mark";
+
+    // What the project file holds now: the tags come back only when they were saved.
+    window_ = std::make_unique<TagHostWindow>();
+    ASSERT_TRUE(window_->OpenProject(demo_.File()));
+    EXPECT_EQ(window_->Model().Rows()[0].tagCount > 0, c.saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TaghostQuit,
+    ::testing::Values(QuitCase{"unchanged_quits_without_asking", false, QMessageBox::NoButton, true, false},
+                      QuitCase{"save_saves_and_quits", true, QMessageBox::Save, true, true},
+                      QuitCase{"discard_quits_without_saving", true, QMessageBox::Discard, true, false},
+                      QuitCase{"cancel_keeps_the_window", true, QMessageBox::Cancel, false, false}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(TaghostWindow, NewAndOpenAskFirstAndCancelKeepsTheProject) {
+    OpenAndUpdate();
+    {
+        BoxAnswer box(QMessageBox::Cancel);
+        MenuAction(QStringLiteral("&New Project"))->trigger();
+        EXPECT_TRUE(box.seen);
+        EXPECT_EQ(window_->Model().Rows().size(), 3u) << "Cancel keeps the project";
+        EXPECT_TRUE(window_->IsModified());
+    }
+    {
+        BoxAnswer box(QMessageBox::Discard);
+        MenuAction(QStringLiteral("&New Project"))->trigger();
+        EXPECT_TRUE(box.seen);
+        EXPECT_TRUE(window_->Model().Rows().empty());
+        EXPECT_FALSE(window_->IsModified());
+    }
+    {
+        // The recent-projects menu opens the demo again, without asking: nothing is unsaved.
+        BoxAnswer box(QMessageBox::Cancel);
+        MenuAction(
+            QDir::toNativeSeparators(QFileInfo(QString::fromStdString(demo_.File())).absoluteFilePath()))
+            ->trigger();
+        EXPECT_FALSE(box.seen);
+        EXPECT_EQ(window_->Model().Rows().size(), 3u);
+    }
+}
+
+TEST_F(TaghostWindow, RemembersRecentProjectsAndTheWindowSize) {
+    ASSERT_TRUE(window_->OpenProject(demo_.File()));
+    window_->resize(700, 500);
+    ASSERT_TRUE(window_->close());
+    window_ = std::make_unique<TagHostWindow>();
+    EXPECT_EQ(window_->size(), QSize(700, 500));
+    EXPECT_NE(MenuAction(QDir::toNativeSeparators(
+                  QFileInfo(QString::fromStdString(demo_.File())).absoluteFilePath())),
+              nullptr);
+}
+
+// --- readable rows and states ---------------------------------------------------------------------
+
+TEST_F(TaghostWindow, RowsAreCompactButFitTheirFont) {
+    ASSERT_TRUE(window_->OpenProject(demo_.File()));
+    auto* table = window_->findChild<QTableView*>();
+    ASSERT_NE(table, nullptr);
+    const QFontMetrics metrics(table->font());
+    EXPECT_EQ(table->rowHeight(0), metrics.ascent() + metrics.descent() + 3)
+        << "the full line, a pixel above and below, and the grid line";
+    const QModelIndex source = window_->Model().index(0, taghost::TagListTableModel::column_source);
+    EXPECT_EQ(source.data(Qt::ToolTipRole).toString(), source.data(Qt::DisplayRole).toString())
+        << "a cut path can be read whole";
+}
+
+// A project with one list of each state, added as dropped files are.
+class TaghostStates : public TaghostWindow {
+protected:
+    std::filesystem::path Write(const std::string& name, const std::string& bytes) {
+        const auto file = demo_.Dir() / name;
+        std::ofstream(file, std::ios::binary) << bytes;
+        return file;
+    }
+    const taghost::TagListRow& Row(const std::wstring& name) const {
+        for (const auto& row : window_->Model().Rows()) {
+            if (row.name == name) return row;
+        }
+        ADD_FAILURE() << "no list " << QString::fromStdWString(name).toStdString();
+        static const taghost::TagListRow none;
+        return none;
+    }
+};
+
+TEST_F(TaghostStates, EveryStateSaysWhy) {
+    const auto current = demo_.Dir() / "line3.L5X";
+    const auto changed = demo_.Dir() / "packer.csv";
+    const auto broken =
+        Write("broken.L5X", "<?xml version=\"1.0\"?>\n<RSLogix5000Content SchemaRevision=\"1.0\"");
+    const auto routine = Write("routine.L5X", R"(<?xml version="1.0" encoding="UTF-8"?>
+<RSLogix5000Content SchemaRevision="1.0" TargetName="Fill" TargetType="Routine" ContainsContext="true">
+<Controller Use="Context" Name="Line3">
+<Programs Use="Context"><Program Use="Context" Name="MainProgram">
+<Routines Use="Target"><Routine Name="Fill" Type="RLL"/></Routines>
+</Program></Programs>
+</Controller>
+</RSLogix5000Content>
+)");
+    const auto gone = Write("gone.csv", "");
+    for (const auto& file : {current, changed, broken, routine, gone}) window_->AddSourceFile(file);
+    const auto neverLoaded = Write("later.csv", "");
+    window_->AddSourceFile(neverLoaded);
+    std::filesystem::remove(gone);
+    testsupport::SetModificationTime(changed, 1'000'000'000);
+    // A list that was never loaded: as the tag manager leaves a list it added (no tags yet).
+    std::filesystem::remove(neverLoaded);
+    std::ofstream(neverLoaded) << "Name,Data Type\nLevel,DINT\n";
+    testsupport::SetModificationTime(neverLoaded, 1'100'000'000);
+    window_->RefreshView();
+
+    EXPECT_EQ(Row(L"line3").state.state, SourceState::current);
+    EXPECT_EQ(Row(L"line3").state.reason, "");
+    EXPECT_EQ(Row(L"packer").state.state, SourceState::changed);
+    EXPECT_NE(Row(L"packer").state.reason.find("changed since its tags were loaded"), std::string::npos);
+    EXPECT_EQ(Row(L"broken").state.state, SourceState::unreadable);
+    EXPECT_NE(Row(L"broken").state.reason.find("broken.L5X: "), std::string::npos)
+        << "the label service's reason: " << Row(L"broken").state.reason;
+    EXPECT_EQ(Row(L"routine").state.state, SourceState::current);
+    EXPECT_EQ(Row(L"routine").tagCount, 0u);
+    EXPECT_NE(Row(L"routine").state.reason.find("a Routine export (Fill)"), std::string::npos)
+        << Row(L"routine").state.reason;
+    EXPECT_EQ(Row(L"gone").state.state, SourceState::missing);
+    EXPECT_EQ(Row(L"gone").state.reason, "no file at the source path");
+    EXPECT_EQ(Row(L"later").state.state, SourceState::not_loaded) << Row(L"later").state.reason;
+
+    // The reasons are in the log with the list's name, and in the state cell's tooltip.
+    const std::string serviceReason =
+        Row(L"broken").state.reason.substr(std::string("could not be read: ").size());
+    EXPECT_TRUE(LogText().contains(QStringLiteral("broken: added on channel 1; tags not loaded: ") +
+                                   QString::fromStdString(serviceReason)))
+        << LogText().toStdString();
+    const auto& rows = window_->Model().Rows();
+    const int brokenRow = static_cast<int>(
+        std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r.name == L"broken"; }) -
+        rows.begin());
+    EXPECT_EQ(window_->Model()
+                  .index(brokenRow, taghost::TagListTableModel::column_state)
+                  .data(Qt::ToolTipRole)
+                  .toString()
+                  .toStdString(),
+              Row(L"broken").state.reason);
+}
+
+TEST(SourceStateWords, AreTheOnesTagctlPrints) {
+    EXPECT_STREQ(hostsession::SourceStateWord(SourceState::current), "current");
+    EXPECT_STREQ(hostsession::SourceStateWord(SourceState::changed), "changed");
+    EXPECT_STREQ(hostsession::SourceStateWord(SourceState::not_loaded), "not loaded");
+    EXPECT_STREQ(hostsession::SourceStateWord(SourceState::missing), "missing");
+    EXPECT_STREQ(hostsession::SourceStateWord(SourceState::unreadable), "unreadable");
+}
+
+// --- beyond the dialogs -------------------------------------------------------------------------
+
+TEST_F(TaghostWindow, ADroppedExportBecomesALoadedList) {
+    ASSERT_TRUE(window_->OpenProject(demo_.File()));
+    const auto dropped = demo_.Dir() / "more_tags.csv";
+    std::filesystem::copy_file(demo_.Dir() / "packer.csv", dropped);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(dropped.string())),
+                  QUrl::fromLocalFile(QStringLiteral("/tmp/picture.png"))});
+    const QPoint centre = window_->rect().center();
+    QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window_.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window_.get(), &drop);
+
+    ASSERT_EQ(window_->Model().Rows().size(), 4u) << "the picture is not a tag export";
+    const auto& added = window_->Model().Rows().back();
+    EXPECT_EQ(added.name, L"more_tags");
+    EXPECT_EQ(added.channel, 1);
+    EXPECT_GT(added.tagCount, 0u);
+    EXPECT_EQ(added.state.state, SourceState::current);
+    EXPECT_TRUE(window_->IsModified());
+    EXPECT_EQ(window_->Model().Rows()[0].name, L"Line 3 conveyor") << "the other lists stay";
+}
+
+TEST_F(TaghostWindow, AWatchedSourceTurnsChangedWhenItsFileChanges) {
+    OpenAndUpdate();
+    ASSERT_EQ(States()[1], SourceState::current);
+    testsupport::SetModificationTime(demo_.Dir() / "packer.csv", 1'000'000'000);
+    for (int i = 0; i < 100 && States()[1] != SourceState::changed; ++i) {
+        QTest::qWait(50);
+    }
+    EXPECT_EQ(States()[1], SourceState::changed) << "without updating the view by hand";
+    EXPECT_TRUE(LogText().contains(QStringLiteral("Packer: the source file")));
+}
+
+// Pictures for the documentation (scripts/screenshots.sh): the save prompt in each language.
+class TaghostScreenshot : public TaghostWindow, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TaghostScreenshot, OfTheSavePrompt) {
+    if (std::getenv("DEVODI2_SCREENSHOT_DIR") == nullptr) GTEST_SKIP() << "DEVODI2_SCREENSHOT_DIR is not set";
+    const taghost::QtTranslations language(QString::fromUtf8(GetParam()));
+    OpenAndUpdate();
+    bool saved = false;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible()) return;
+        timer.stop();
+        saved =
+            dialogharness::SaveScreenshot(*box, std::string("taghost-save-prompt-") + GetParam()).has_value();
+        box->button(QMessageBox::Cancel)->click();
+    });
+    timer.start(20);
+    EXPECT_FALSE(window_->close());
+    EXPECT_TRUE(saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TaghostScreenshot, ::testing::Values("en", "ko"));
+
+// One language per session: with Korean chosen, Qt's own buttons speak Korean too.
+TEST_F(TaghostWindow, QtsOwnButtonsFollowTheSessionLanguage) {
+    const taghost::QtTranslations korean(QStringLiteral("ko"));
+    ASSERT_TRUE(korean.Loaded()) << "Qt's Korean translations are missing (qt6-translations-l10n)";
+    OpenAndUpdate();
+    BoxAnswer box(QMessageBox::Cancel);
+    EXPECT_FALSE(window_->close());
+    const QString texts = box.texts.join(QStringLiteral(" | "));
+    EXPECT_TRUE(texts.contains(QString::fromUtf8("저장"))) << texts.toStdString();
+    EXPECT_TRUE(texts.contains(QString::fromUtf8("취소"))) << texts.toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral("Save"))) << texts.toStdString();
 }
 
 }  // namespace

@@ -279,4 +279,29 @@ TEST_F(CommitImportTest, FileRemovedAfterOkWasEnabledIsRejected) {
               ImportOutcome::import_path_rejected);
 }
 
+// The file picker starts where the user works: the folder of the path typed so far, else that of
+// the last list with an existing folder, else the current folder (empty).
+TEST(BrowseStartFolder, FollowsThePathThenTheLists) {
+    testsupport::TempDir dir;
+    const std::wstring exports = (dir.Path() / "exports").wstring();
+    const std::wstring old = (dir.Path() / "old").wstring();
+    dir.Write("exports/line3.L5X", "x");
+    dir.Write("old/packer.csv", "x");
+    devodi2::TagListInfoTable lists;
+    devodi2::TagListInfo first;
+    first.sourcePath = old + L"/packer.csv";
+    lists.Append(first);
+    devodi2::TagListInfo gone;
+    gone.sourcePath = (dir.Path() / "gone" / "x.csv").wstring();
+    lists.Append(gone);
+
+    EXPECT_EQ(devodi2::BrowseStartFolder(exports + L"/line3.L5X", lists), exports);
+    EXPECT_EQ(devodi2::BrowseStartFolder(exports + L"/not-yet.L5X", lists), exports)
+        << "a file still to name";
+    EXPECT_EQ(devodi2::BrowseStartFolder(exports, lists), exports) << "a folder typed";
+    EXPECT_EQ(devodi2::BrowseStartFolder(L"", lists), old) << "the last list whose folder exists";
+    EXPECT_EQ(devodi2::BrowseStartFolder(L"line3.L5X", lists), old) << "a relative path says nothing";
+    EXPECT_EQ(devodi2::BrowseStartFolder(L"", devodi2::TagListInfoTable()), L"");
+}
+
 }  // namespace

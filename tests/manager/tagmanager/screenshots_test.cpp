@@ -1,7 +1,12 @@
 // Pictures of the tag manager and the import dialog for the documentation, in every shipped
 // language. Written only when DEVODI2_SCREENSHOT_DIR is set.
 
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QTranslator>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -12,6 +17,7 @@
 #include "dialogfixture.h"
 #include "manager/csvimportdlg.h"
 #include "manager/vudododlg.h"
+#include "platform/vxcore/routedialog/routedialog.h"
 
 namespace {
 
@@ -56,6 +62,55 @@ TEST_P(Screenshots, OfBothDialogs) {
         EXPECT_TRUE(dialogharness::SaveScreenshot(dialog, "import-dialog-change" + suffix));
         dialog.reject();
     }
+}
+
+// The message of a rejected segment, which shows what a route looks like.
+TEST_P(Screenshots, OfARejectedSegment) {
+    if (std::getenv("DEVODI2_SCREENSHOT_DIR") == nullptr) GTEST_SKIP() << "DEVODI2_SCREENSHOT_DIR is not set";
+    dialogharness::ScopedEnv language("DEZODUZUDU_LANG", GetParam());
+    // The box's standard button speaks the language of the Qt translations the host loads.
+    QTranslator qtTexts;
+    const bool translated = qtTexts.load(QStringLiteral("qtbase_") + QString::fromUtf8(GetParam()),
+                                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+                            QCoreApplication::installTranslator(&qtTexts);
+    const auto source = AddLoadedList("plant/tags/Line_3_Main.L5X", 1);
+    devodi2::TagListInfoTable copy;
+    devodi2::CCsvImportDlg dialog(copy, -1, nullptr);
+    dialog.show();
+    tagmanagertest::WaitUntilActive(&dialog);
+    dialogharness::ReplaceText(dialogharness::ById<QLineEdit>(&dialog, 1008),
+                               QString::fromStdWString(source));
+    dialogharness::ReplaceText(dialogharness::ById<QLineEdit>(&dialog, 1009), QStringLiteral("2.5"));
+    bool saved = false;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible()) return;
+        timer.stop();
+        saved =
+            dialogharness::SaveScreenshot(*box, std::string("segment-rejected-") + GetParam()).has_value();
+        box->accept();
+    });
+    timer.start(20);
+    dialogharness::Click(dialogharness::ById<QPushButton>(&dialog, 1));
+    EXPECT_TRUE(saved);
+    dialog.reject();
+    if (translated) QCoreApplication::removeTranslator(&qtTexts);
+}
+
+// The host's route editor, which the import dialog's Route... button opens.
+TEST_P(Screenshots, OfTheRouteDialog) {
+    if (std::getenv("DEVODI2_SCREENSHOT_DIR") == nullptr) GTEST_SKIP() << "DEVODI2_SCREENSHOT_DIR is not set";
+    dialogharness::ScopedEnv language("DEZODUZUDU_LANG", GetParam());
+    vxcore::RouteAddress route;
+    route.field1 = 2;
+    route.field2 = 5;
+    route.field3 = 1;
+    vxcore::RouteDialog dialog(*project.GetPlcIF(0), 0, route);
+    dialog.show();
+    tagmanagertest::WaitUntilActive(&dialog);
+    EXPECT_TRUE(dialogharness::SaveScreenshot(dialog, std::string("route-dialog-") + GetParam()));
+    dialog.reject();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, Screenshots, ::testing::Values("en", "ko"),

@@ -5,7 +5,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +21,7 @@
 #include "manager/langtext.h"
 #include "manager/taglisttablemodel.h"
 #include "manager/vudododlg.h"
+#include "platform/vxcore/routedialog/routedialog.h"
 
 namespace {
 
@@ -387,3 +390,108 @@ TEST_F(TagManagerLayout, TheListModelPassesTheModelTester) {
 }
 
 }  // namespace
+
+// The number of pixel rows of an image that hold ink: a pixel clearly darker or lighter than the
+// row's first one, which is background (a selected row's background is a vertical gradient).
+int InkRows(const QImage& image) {
+    int rows = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const int background = qGray(image.pixel(0, y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (std::abs(qGray(image.pixel(x, y)) - background) > 48) {
+                ++rows;
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+// Rows are as high as their font's full line (ascent and descent) plus the label insets, in both
+// languages: the underscore of line3_main.csv, drawn below the baseline, must be drawn inside the
+// row and not covered by the row below it, and no stroke of the text is cut.
+class TagManagerRows : public tagmanagertest::TagManagerDialogFixture,
+                       public ::testing::WithParamInterface<const char*> {
+protected:
+    struct Cell {
+        QImage pixels;
+        int rowHeight = 0;
+        int lineHeight = 0;
+        int inkRowsUncut = 0;  // of the same text drawn with room to spare
+    };
+
+    // The name cell of the first row, with name as the list's name.
+    Cell NameCell(const std::wstring& name) {
+        devodi2::GetTagListInfoTable().Clear();
+        AddLoadedList("line3.csv");
+        AddLoadedList("below.csv");
+        devodi2::GetTagListInfoTable().Lists()[0].name = name;
+        devodi2::CVudOdoDlg dialog;
+        dialog.show();
+        tagmanagertest::WaitUntilActive(&dialog);
+        QTreeView* list = ById<QTreeView>(&dialog, id_list);
+        const QRect rect = list->visualRect(list->model()->index(0, 2));
+        const QFontMetrics metrics(list->font());
+        Cell cell{list->viewport()->grab(rect).toImage(), rect.height(), metrics.ascent() + metrics.descent(),
+                  0};
+        QImage uncut(rect.width(), cell.lineHeight * 3, QImage::Format_RGB32);
+        uncut.fill(Qt::white);
+        QPainter painter(&uncut);
+        painter.setFont(list->font());
+        painter.drawText(QRect(2, cell.lineHeight, rect.width() - 3, cell.lineHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         QString::fromStdWString(name));
+        painter.end();
+        cell.inkRowsUncut = InkRows(uncut);
+        dialog.reject();
+        return cell;
+    }
+};
+
+TEST_P(TagManagerRows, FitTheirFontSoTheUnderscoreIsDrawn) {
+    dialogharness::ScopedEnv language("DEZODUZUDU_LANG", GetParam());
+    const Cell withUnderscore = NameCell(L"line3_main.csv");
+    EXPECT_EQ(withUnderscore.rowHeight, withUnderscore.lineHeight + 2)
+        << "the full line of the font plus 1 pixel above and below";
+    EXPECT_EQ(InkRows(withUnderscore.pixels), withUnderscore.inkRowsUncut) << "a stroke of the text is cut";
+    const Cell withBlank = NameCell(L"line3 main.csv");
+    ASSERT_EQ(withUnderscore.pixels.size(), withBlank.pixels.size());
+    EXPECT_NE(withUnderscore.pixels, withBlank.pixels)
+        << "the underscore's pixels are not drawn inside the row";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TagManagerRows, ::testing::Values("en", "ko"));
+
+TEST_F(TagManagerDialog, ACutCellShowsItsWholeTextAsTooltip) {
+    const std::wstring path = AddLoadedList(std::string(120, 'p') + "/line3_main.csv");
+    AddLoadedList("short.csv");
+    devodi2::CVudOdoDlg dialog;
+    dialog.show();
+    tagmanagertest::WaitUntilActive(&dialog);
+    QTreeView* list = List(dialog);
+    const auto tipAt = [list](int row, int column) {
+        QToolTip::hideText();
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+        const QRect cell = list->visualRect(list->model()->index(row, column));
+        QHelpEvent help(QEvent::ToolTip, cell.center(), list->viewport()->mapToGlobal(cell.center()));
+        QApplication::sendEvent(list->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tipAt(0, 3), QString::fromStdWString(path));
+    EXPECT_EQ(tipAt(1, 0), QString()) << "a cell whose text fits has no tooltip";
+    dialog.reject();
+}
+
+// The host's route editor takes its texts from the language manager, like the library's dialogs.
+TEST_F(TagManagerDialog, TheRouteDialogSpeaksTheSessionLanguage) {
+    dialogharness::ScopedEnv language("DEZODUZUDU_LANG", "ko");
+    vxcore::RouteDialog dialog(*project.GetPlcIF(0), 0, vxcore::RouteAddress{});
+    EXPECT_EQ(dialog.windowTitle(), devodi2::LangText(95001).arg(1));
+    EXPECT_TRUE(dialog.windowTitle().contains(QString::fromUtf8("경로")))
+        << dialog.windowTitle().toStdString();
+    for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
+        EXPECT_FALSE(button->text().contains(QStringLiteral("OK")) ||
+                     button->text().contains(QStringLiteral("Cancel")))
+            << button->text().toStdString();
+    }
+}
