@@ -64,14 +64,16 @@ std::size_t TagTotal() {
 
 void BM_ProjectUpdateForce(benchmark::State& state) {
     const std::string& file = TheProject().file;
+    const auto reference = [&] {
+        hostsession::HostSession session;
+        if (!session.Open(file)) state.SkipWithError("open failed");
+        for (std::uint32_t i = 0; i < devodi2::GetTagListCount(); ++i) devodi2::UpdateTags(i);
+        if (!session.Save()) state.SkipWithError("save failed");
+    };
+    reference();  // warm
     benchsupport::Comparison compare(state);
     for (auto _ : state) {
-        compare.Reference([&] {
-            hostsession::HostSession session;
-            if (!session.Open(file)) state.SkipWithError("open failed");
-            for (std::uint32_t i = 0; i < devodi2::GetTagListCount(); ++i) devodi2::UpdateTags(i);
-            if (!session.Save()) state.SkipWithError("save failed");
-        });
+        compare.Reference(reference);
         compare.Ours([&] {
             if (!benchsupport::RunQuietly(
                     {benchsupport::ProgramBeside("tagctl"), "project-update", "--force", file}))

@@ -70,12 +70,15 @@ void SetPerLabel(benchmark::State& state, std::size_t labels) {
 void BM_UpdateTags(benchmark::State& state, const char* format) {
     const std::string& path = PathOf(format);
     OneList(path);
+    const auto reference = [&] { PugixmlParse(Files().exports.l5x); };
+    const auto ours = [&] {
+        if (devodi2::UpdateTags(0) != 1) state.SkipWithError(devodi2::LabelService().LastError().c_str());
+    };
+    benchsupport::Comparison::WarmUp(reference, ours);
     benchsupport::Comparison compare(state);
     for (auto _ : state) {
-        compare.Reference([&] { PugixmlParse(Files().exports.l5x); });
-        compare.Ours([&] {
-            if (devodi2::UpdateTags(0) != 1) state.SkipWithError(devodi2::LabelService().LastError().c_str());
-        });
+        compare.Reference(reference);
+        compare.Ours(ours);
     }
     SetPerLabel(state, devodi2::GetTagCount(0));
     state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(path));
@@ -89,17 +92,20 @@ void BM_TagctlImportJson(benchmark::State& state, const char* format) {
     const std::string& path = PathOf(format);
     const std::wstring widePath = text::FromUtf8(path);
     std::size_t labels = 0;
+    const auto reference = [&] {
+        devodi2::CVIROdozovAzazaContainerImpl container;
+        devodi2::LabelService().LoadLabels(&container, 1, L"", widePath.c_str(), -1);
+        labels = container.Tags().size();
+    };
+    const auto ours = [&] {
+        if (!benchsupport::RunQuietly({benchsupport::ProgramBeside("tagctl"), "import", "--json", path}))
+            state.SkipWithError("tagctl import failed");
+    };
+    benchsupport::Comparison::WarmUp(reference, ours);
     benchsupport::Comparison compare(state);
     for (auto _ : state) {
-        compare.Reference([&] {
-            devodi2::CVIROdozovAzazaContainerImpl container;
-            devodi2::LabelService().LoadLabels(&container, 1, L"", widePath.c_str(), -1);
-            labels = container.Tags().size();
-        });
-        compare.Ours([&] {
-            if (!benchsupport::RunQuietly({benchsupport::ProgramBeside("tagctl"), "import", "--json", path}))
-                state.SkipWithError("tagctl import failed");
-        });
+        compare.Reference(reference);
+        compare.Ours(ours);
     }
     SetPerLabel(state, labels);
 }

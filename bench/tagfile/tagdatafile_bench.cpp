@@ -200,11 +200,14 @@ void SetTagRate(benchmark::State& state) {
 
 void BM_EncodeImage(benchmark::State& state) {
     Table();  // built once, outside the timing
-    benchsupport::Comparison compare(state);
     std::size_t size = 0;
+    const auto reference = [&] { benchmark::DoNotOptimize(PlainEncoder().Encode(Table()).size()); };
+    const auto ours = [&] { size = devodi2::EncodeTagDataImage(Table()).size(); };
+    benchsupport::Comparison::WarmUp(reference, ours);
+    benchsupport::Comparison compare(state);
     for (auto _ : state) {
-        compare.Reference([&] { benchmark::DoNotOptimize(PlainEncoder().Encode(Table()).size()); });
-        compare.Ours([&] { size = devodi2::EncodeTagDataImage(Table()).size(); });
+        compare.Reference(reference);
+        compare.Ours(ours);
     }
     if (PlainEncoder().Encode(Table()) != devodi2::EncodeTagDataImage(Table()))
         state.SkipWithError("the reference writes other bytes");
@@ -215,12 +218,15 @@ BENCHMARK(BM_EncodeImage)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_DecodeImage(benchmark::State& state) {
     const auto image = devodi2::EncodeTagDataImage(Table());
-    benchsupport::Comparison compare(state);
     devodi2::TagListInfoTable ours;
     devodi2::TagListInfoTable reference;
+    const auto decodeReference = [&] { PlainDecode(image, reference); };
+    const auto decodeOurs = [&] { devodi2::ReadTagDataImage(image, ours); };
+    benchsupport::Comparison::WarmUp(decodeReference, decodeOurs);
+    benchsupport::Comparison compare(state);
     for (auto _ : state) {
-        compare.Reference([&] { PlainDecode(image, reference); });
-        compare.Ours([&] { devodi2::ReadTagDataImage(image, ours); });
+        compare.Reference(decodeReference);
+        compare.Ours(decodeOurs);
     }
     if (!(ours == Table()) || !(reference == Table())) state.SkipWithError("the table did not come back");
     SetTagRate(state);
@@ -233,16 +239,19 @@ void BM_WriteFile(benchmark::State& state) {
     Table();
     const std::wstring path = TempFile("ours");
     const std::wstring referencePath = TempFile("reference");
+    const auto reference = [&] {
+        if (!fileapi::ReplaceFile(referencePath, PlainEncoder().Encode(Table())))
+            state.SkipWithError("reference write failed");
+    };
+    const auto ours = [&] {
+        if (devodi2::WriteTagDataFile(path, Table()).status != devodi2::write_ok)
+            state.SkipWithError("write failed");
+    };
+    benchsupport::Comparison::WarmUp(reference, ours);
     benchsupport::Comparison compare(state);
     for (auto _ : state) {
-        compare.Reference([&] {
-            if (!fileapi::ReplaceFile(referencePath, PlainEncoder().Encode(Table())))
-                state.SkipWithError("reference write failed");
-        });
-        compare.Ours([&] {
-            if (devodi2::WriteTagDataFile(path, Table()).status != devodi2::write_ok)
-                state.SkipWithError("write failed");
-        });
+        compare.Reference(reference);
+        compare.Ours(ours);
     }
     std::filesystem::remove(path);
     std::filesystem::remove(referencePath);
@@ -253,15 +262,18 @@ BENCHMARK(BM_WriteFile)->Unit(benchmark::kMillisecond)->UseManualTime();
 void BM_ReadFile(benchmark::State& state) {
     const std::wstring path = TempFile("read");
     devodi2::WriteTagDataFile(path, Table());
-    benchsupport::Comparison compare(state);
     devodi2::TagListInfoTable ours;
     devodi2::TagListInfoTable reference;
+    const auto readReference = [&] { PlainDecode(PlainReadFile(path), reference); };
+    const auto readOurs = [&] {
+        if (devodi2::ReadTagDataFile(path, ours).status != devodi2::read_ok)
+            state.SkipWithError("read failed");
+    };
+    benchsupport::Comparison::WarmUp(readReference, readOurs);
+    benchsupport::Comparison compare(state);
     for (auto _ : state) {
-        compare.Reference([&] { PlainDecode(PlainReadFile(path), reference); });
-        compare.Ours([&] {
-            if (devodi2::ReadTagDataFile(path, ours).status != devodi2::read_ok)
-                state.SkipWithError("read failed");
-        });
+        compare.Reference(readReference);
+        compare.Ours(readOurs);
     }
     std::filesystem::remove(path);
     SetTagRate(state);
