@@ -55,7 +55,8 @@ public:
         if (fileLanguage_.empty()) fileLanguage_ = controller.attribute("CurrentLanguage").value();
     }
 
-    bool Read(ReadResult& result) {
+    // Takes the types and tag declarations out of the document; the document is not used afterwards.
+    bool Collect(ReadResult& result) {
         ReadTypes();
         tags_.reserve(CountTags());
         const auto controllerTags = controller_.child("Tags");
@@ -71,6 +72,10 @@ public:
                 if (!AddTag(tag, programName, programContext, result.error)) return false;
             }
         }
+        return true;
+    }
+
+    bool Build(ReadResult& result) const {
         return BuildLabels(tags_, types_, options_.maxLabels, result.labels, result.error);
     }
 
@@ -238,7 +243,8 @@ private:
 constexpr unsigned kParseOptions = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_wconv_attribute |
                                    pugi::parse_eol | pugi::parse_doctype;
 
-ReadResult ReadDocument(const pugi::xml_document& document, const pugi::xml_parse_result& parsed,
+// The document is released once the declarations are out of it, so that the labels reuse its memory.
+ReadResult ReadDocument(pugi::xml_document& document, const pugi::xml_parse_result& parsed,
                         const ReadOptions& options) {
     ReadResult result;
     if (!parsed) {
@@ -262,7 +268,10 @@ ReadResult ReadDocument(const pugi::xml_document& document, const pugi::xml_pars
         result.error = "not a Logix tag export: no Controller element";
         return result;
     }
-    result.ok = L5xFile(root, controller, options).Read(result);
+    L5xFile file(root, controller, options);
+    const bool collected = file.Collect(result);
+    document.reset();
+    result.ok = collected && file.Build(result);
     if (!result.ok) result.labels.clear();
     return result;
 }

@@ -215,8 +215,10 @@ private:
             if (member.hidden || member.noAccess) continue;
             if (labels_.size() >= maxLabels_) return false;
             const std::string name = owner + "." + member.name;
-            const std::string memberOperand = operand + "." + UpperAscii(member.name);
-            const auto comment = tag.comments.find(memberOperand);
+            // Member operands only serve to find the tag's own member comments.
+            const std::string memberOperand =
+                tag.comments.empty() ? std::string() : operand + "." + UpperAscii(member.name);
+            const auto comment = tag.comments.empty() ? tag.comments.end() : tag.comments.find(memberOperand);
             Push(name, member.bit ? code::kBool : types_.Code(member.typeName), member.dimensions,
                  comment != tag.comments.end() ? comment->second : member.description);
             if (!member.bit && member.dimensions.empty() &&
@@ -229,7 +231,11 @@ private:
 
     void Push(const std::string& name, std::int32_t dataType, const std::vector<std::int32_t>& dimensions,
               const std::wstring& comment) {
-        labels_.push_back(Label{text::FromUtf8(name), dataType, dimensions, comment});
+        Label& label = labels_.emplace_back();
+        label.name = text::FromUtf8(name);
+        label.dataType = dataType;
+        label.dimensions = dimensions;
+        label.comment = comment;
     }
 
     const std::vector<TagDeclaration>& tags_;
