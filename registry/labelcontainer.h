@@ -7,11 +7,13 @@
 
 namespace devodi2 {
 
-// The container the label service fills: each AddLabel appends one tag, unchanged.
+// The container the label service fills: each AddLabel appends one tag, TakeLabels
+// moves them in, unchanged.
 class CVIROdozovAzazaContainerImpl final : public CVIROdozovAzazaContainer {
 public:
     void AddLabel(const wchar_t* name, int dataType, std::vector<int>& dimensions,
                   const wchar_t* comment) override;
+    void TakeLabels(std::vector<labelservice::Label>& labels) override;
 
     std::vector<TagInfo>& Tags() { return tags_; }
 

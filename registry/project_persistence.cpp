@@ -2,10 +2,17 @@
 
 #include "registry/project_persistence.h"
 
+#include <vector>
+
 #include "devodi2/devodi2.h"
 #include "registry/taglistinfotable.h"
 
 namespace devodi2 {
+namespace {
+
+constexpr std::size_t kNotTaken = static_cast<std::size_t>(-1);
+
+}  // namespace
 
 std::int32_t ChannelToIndex(std::int32_t channel) {
     return channel >= 1 && channel <= 4 ? channel - 1 : 0;
@@ -59,13 +66,25 @@ void LoadTagListInfoTable(vxcore::VxProject* project) {
         return;
     }
     TagListInfoTable loaded;
+    // A known list's tags move over instead of being copied; a second entry of the same identity
+    // copies them from the list that took them.
+    std::vector<std::size_t> takenBy(table.Count(), kNotTaken);
     for (const auto& [key, entry] : entries) {
         const std::int32_t channel = IndexToChannel(entry.Channel);
         const std::wstring segment = RouteToSegment(project, entry.Channel, entry.Segment);
         const int found = table.FindTagList(channel, segment, entry.CSVFilePath);
         TagListInfo list;
-        if (found >= 0) {
-            list = table.Lists()[static_cast<std::size_t>(found)];  // keeps tags, time and flags
+        if (found >= 0) {  // keeps tags, time and flags
+            const auto index = static_cast<std::size_t>(found);
+            TagListInfo& known = table.Lists()[index];
+            if (takenBy[index] == kNotTaken) {
+                std::vector<TagInfo> tags = std::move(known.tags);
+                list = known;
+                list.tags = std::move(tags);
+                takenBy[index] = loaded.Count();
+            } else {
+                list = loaded.Lists()[takenBy[index]];
+            }
         } else {
             list.sourcePath = entry.CSVFilePath;
             list.channel = channel;

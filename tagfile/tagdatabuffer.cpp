@@ -15,7 +15,23 @@ std::uint8_t ByteOf(std::uint32_t value, unsigned index) {
 }  // namespace
 
 void CTagDataBuffer::WriteUInt(unsigned width, std::uint32_t value) {
+    if (width <= 4) {
+        const std::uint8_t little[4] = {ByteOf(value, 0), ByteOf(value, 1), ByteOf(value, 2),
+                                        ByteOf(value, 3)};
+        bytes_.insert(bytes_.end(), little, little + width);
+        return;
+    }
     for (unsigned i = 0; i < width; ++i) bytes_.push_back(ByteOf(value, i));
+}
+
+void CTagDataBuffer::WriteUnits(std::u16string_view units) {
+    const std::size_t at = bytes_.size();
+    bytes_.resize(at + 2 * units.size());
+    std::uint8_t* out = bytes_.data() + at;
+    for (const char16_t unit : units) {
+        *out++ = static_cast<std::uint8_t>(unit);
+        *out++ = static_cast<std::uint8_t>(unit >> 8);
+    }
 }
 
 CTagDataBuffer* CTagDataBuffer::ReserveSection() {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/fileapi/filereplace.h"
@@ -23,6 +24,10 @@ public:
 
     // Appends width bytes of the value, least significant first; higher bits are dropped.
     void WriteUInt(unsigned width, std::uint32_t value);
+    // Appends each code unit as 2 bytes, least significant first.
+    void WriteUnits(std::u16string_view units);
+    // Makes room for that many more bytes, so that the writes after it do not reallocate.
+    void Reserve(std::size_t moreBytes) { bytes_.reserve(bytes_.size() + moreBytes); }
 
     // Writes a zero offset slot and returns the empty child section it stands for. The child is owned
     // by this buffer until CommitSection.
@@ -43,6 +48,8 @@ public:
 
     std::size_t Length() const { return bytes_.size(); }
     std::span<const std::uint8_t> Bytes() const { return bytes_; }
+    // Hands the bytes over and leaves the buffer empty.
+    std::vector<std::uint8_t> TakeBytes() { return std::move(bytes_); }
 
 private:
     struct Slot {

@@ -30,8 +30,7 @@ std::int32_t AsSigned(std::uint32_t value) {
     return static_cast<std::int32_t>(value);
 }
 
-TagInfo ReadTagRecord(CTagDataReader& tags, const CTagDataReader& strings) {
-    TagInfo tag;
+void ReadTagRecord(CTagDataReader& tags, const CTagDataReader& strings, TagInfo& tag) {
     tag.name = strings.GetString(tags.ReadUInt(4));
     tag.dataType = AsSigned(tags.ReadUInt(2));
     tags.ReadUInt(2);
@@ -43,7 +42,6 @@ TagInfo ReadTagRecord(CTagDataReader& tags, const CTagDataReader& strings) {
         if (more) tag.dimensions.push_back(count);
     }
     tag.comment = strings.GetString(tags.ReadUInt(4));
-    return tag;
 }
 
 // Reads one list record; its tag count is returned apart, as the file holds it.
@@ -121,8 +119,8 @@ TagDataReadResult ReadTagDataImage(CTagDataReader& image, TagListInfoTable& tabl
             if (!Fits(tagCount, tags.get(), kTagRecordSize)) {
                 return {read_damaged, 0, tagCount, static_cast<std::size_t>(i)};
             }
-            list.tags.reserve(static_cast<std::size_t>(tagCount));
-            for (std::int32_t j = 0; j < tagCount; ++j) list.tags.push_back(ReadTagRecord(*tags, image));
+            list.tags.resize(static_cast<std::size_t>(tagCount));
+            for (TagInfo& tag : list.tags) ReadTagRecord(*tags, image, tag);
         }
         table.Append(std::move(list));
     }

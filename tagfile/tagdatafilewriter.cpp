@@ -38,11 +38,20 @@ void WriteList(const TagListInfo& list, CTagStringPool& pool, CTagDataBuffer& li
 }
 
 void WriteStrings(const CTagStringPool& pool, CTagDataBuffer& strings) {
+    std::size_t bytes = 4;
+    for (const std::u16string& entry : pool.Entries()) bytes += 2 + 2 * entry.size();
+    strings.Reserve(bytes);
     for (const std::u16string& entry : pool.Entries()) {
         strings.WriteUInt(2, static_cast<std::uint32_t>(entry.size()));
-        for (const char16_t unit : entry) strings.WriteUInt(2, unit);
+        strings.WriteUnits(entry);
     }
     strings.WriteUInt(4, 0);  // end marker
+}
+
+std::size_t TagTotal(const TagListInfoTable& table) {
+    std::size_t total = 0;
+    for (const TagListInfo& list : table.Lists()) total += list.tags.size();
+    return total;
 }
 
 }  // namespace
@@ -67,8 +76,11 @@ void EncodeTagDataImage(const TagListInfoTable& table, CTagDataBuffer& image) {
     CTagDataBuffer* lists = image.ReserveSection();
     CTagDataBuffer* tags = image.ReserveSection();
     CTagDataBuffer* strings = image.ReserveSection();
+    lists->Reserve(kListRecordSize * table.Count());
+    tags->Reserve(kTagRecordSize * TagTotal(table));
     for (const TagListInfo& list : table.Lists()) WriteList(list, pool, *lists, *tags);
     WriteStrings(pool, *strings);
+    image.Reserve(lists->Length() + tags->Length() + strings->Length());
     image.CommitSection(lists);
     image.CommitSection(tags);
     image.CommitSection(strings);
@@ -77,7 +89,7 @@ void EncodeTagDataImage(const TagListInfoTable& table, CTagDataBuffer& image) {
 std::vector<std::uint8_t> EncodeTagDataImage(const TagListInfoTable& table) {
     CTagDataBuffer image;
     EncodeTagDataImage(table, image);
-    return {image.Bytes().begin(), image.Bytes().end()};
+    return image.TakeBytes();
 }
 
 TagDataWriteResult WriteTagDataFile(const std::wstring& path, const TagListInfoTable& table) {

@@ -25,7 +25,7 @@ public:
     CTagDataReader(const CTagDataReader&) = delete;
     CTagDataReader& operator=(const CTagDataReader&) = delete;
 
-    // Reads the whole file into the image (in 1024-byte chunks) and starts over at position 0.
+    // Reads the whole file into the image and starts over at position 0.
     TagDataLoadStatus LoadFromFile(const std::wstring& path);
 
     // An unsigned value of width bytes, least significant first.

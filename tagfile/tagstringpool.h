@@ -10,7 +10,10 @@ namespace devodi2 {
 
 // Gives every distinct non-empty text one string index, in the order of first use. Texts are kept as
 // the UTF-16 code units the file stores; equality is exact (case-sensitive, no normalisation).
-// Lookup goes through a fixed table of 1021 buckets that is never resized.
+// Every entry is listed in one of a fixed table of 1021 buckets that is never resized (HashBucket).
+// Lookups do not walk those buckets, whose lists grow with the texts: they go through an index
+// beside them that grows with the pool and holds each entry's full 32-bit hash, so interning stays
+// linear in the number of texts. Nothing of the index reaches the file.
 class CTagStringPool {
 public:
     static constexpr std::size_t kBucketCount = 1021;
@@ -34,8 +37,17 @@ public:
     const std::vector<std::uint32_t>& Bucket(std::size_t bucket) const { return buckets_[bucket]; }
 
 private:
+    // The 32-bit hash before it is reduced to a bucket.
+    static std::uint32_t FullHash(std::u16string_view units);
+    std::size_t SlotOf(std::uint32_t hash) const;
+    void GrowIndex();
+
     std::vector<std::u16string> entries_;
     std::vector<std::vector<std::uint32_t>> buckets_;
+    std::vector<std::uint32_t> hashes_;  // FullHash of each entry
+    std::vector<std::uint32_t> index_;   // open addressing: entry index + 1, 0 for a free slot
+    unsigned indexBits_ = 0;
+    std::u16string scratch_;  // the text being looked up, reused between calls
 };
 
 }  // namespace devodi2

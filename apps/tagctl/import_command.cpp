@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "apps/tagctl/commands.h"
+#include "apps/tagctl/jsonstream.h"
 #include "apps/tagctl/tablejson.h"
 #include "apps/tagctl/tagprint.h"
 #include "registry/labelcontainer.h"
@@ -36,9 +37,8 @@ int RunImport(const Args& given) {
         return Fail(service.LastError().empty() ? args[0] + ": cannot load the file" : service.LastError());
     }
     if (json) {
-        Json tags = Json::array();
-        for (const auto& tag : container.Tags()) tags.push_back(TagToJson(tag));
-        std::cout << DumpJson(Json{{"tags", std::move(tags)}}) << '\n';
+        // Streamed: a document of every tag would cost several times the import itself.
+        if (!WriteTagsJson(stdout, container.Tags())) return Fail("cannot write the output");
     } else {
         PrintTagTable(container.Tags(), "");
     }

@@ -22,13 +22,20 @@ class CsvRecords {
 public:
     explicit CsvRecords(std::string_view bytes) : bytes_(bytes) {}
 
-    // False at the end of the input or on a fault (error() then says which).
+    // False at the end of the input or on a fault (error() then says which). The strings of fields
+    // are reused from one record to the next, so that most records allocate nothing.
     bool Next(std::vector<std::string>& fields) {
-        fields.clear();
-        if (pos_ >= bytes_.size()) return false;
+        std::size_t count = 0;
+        const auto finish = [&fields, &count](bool result) {
+            fields.resize(result ? count : 0);
+            return result;
+        };
+        if (pos_ >= bytes_.size()) return finish(false);
         ++line_;
-        std::string field;
         for (;;) {
+            if (count == fields.size()) fields.emplace_back();
+            std::string& field = fields[count++];
+            field.clear();
             if (pos_ < bytes_.size() && bytes_[pos_] == '"') {
                 const std::size_t opened = line_;
                 ++pos_;
@@ -36,7 +43,7 @@ public:
                     const auto quote = bytes_.find('"', pos_);
                     if (quote == std::string_view::npos) {
                         error_ = "line " + std::to_string(opened) + ": a quoted field is not closed";
-                        return false;
+                        return finish(false);
                     }
                     field.append(bytes_.substr(pos_, quote - pos_));
                     for (std::size_t i = pos_; i < quote; ++i) line_ += bytes_[i] == '\n' ? 1 : 0;
@@ -50,7 +57,7 @@ public:
                 }
                 if (pos_ < bytes_.size() && !IsFieldEnd(bytes_[pos_])) {
                     error_ = "line " + std::to_string(line_) + ": text after the closing quote of a field";
-                    return false;
+                    return finish(false);
                 }
             } else {
                 const auto end = bytes_.find_first_of(",\r\n", pos_);
@@ -58,13 +65,11 @@ public:
                 field.append(bytes_.substr(pos_, stop - pos_));
                 pos_ = stop;
             }
-            fields.push_back(std::move(field));
-            field.clear();
-            if (pos_ >= bytes_.size()) return true;
+            if (pos_ >= bytes_.size()) return finish(true);
             const char c = bytes_[pos_++];
             if (c == ',') continue;
             if (c == '\r' && pos_ < bytes_.size() && bytes_[pos_] == '\n') ++pos_;
-            return true;
+            return finish(true);
         }
     }
 
@@ -103,16 +108,30 @@ bool SplitDataType(std::string_view text, std::string& typeName, std::vector<std
     return !dimensions.empty();
 }
 
+char UpperChar(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Where the upper-case word first occurs in the text, compared without regard to case.
+std::size_t FindNoCase(std::string_view text, std::string_view upperWord) {
+    for (std::size_t at = 0; at + upperWord.size() <= text.size(); ++at) {
+        std::size_t i = 0;
+        while (i < upperWord.size() && UpperChar(text[at + i]) == upperWord[i]) ++i;
+        if (i == upperWord.size()) return at;
+    }
+    return std::string_view::npos;
+}
+
 // Whether an attribute list such as "(RADIX := Decimal, ExternalAccess := None)" says None.
 bool NoExternalAccess(std::string_view attributes) {
-    const std::string upper = UpperAscii(attributes);
-    const auto key = upper.find("EXTERNALACCESS");
-    if (key == std::string::npos) return false;
-    auto at = upper.find_first_not_of(' ', key + 14);
-    if (at == std::string::npos || upper.compare(at, 2, ":=") != 0) return false;
-    at = upper.find_first_not_of(' ', at + 2);
-    return at != std::string::npos && upper.compare(at, 4, "NONE") == 0 &&
-           (at + 4 == upper.size() || upper[at + 4] == ',' || upper[at + 4] == ')' || upper[at + 4] == ' ');
+    const auto key = FindNoCase(attributes, "EXTERNALACCESS");
+    if (key == std::string_view::npos) return false;
+    auto at = attributes.find_first_not_of(' ', key + 14);
+    if (at == std::string_view::npos || attributes.compare(at, 2, ":=") != 0) return false;
+    at = attributes.find_first_not_of(' ', at + 2);
+    return at != std::string_view::npos && FindNoCase(attributes.substr(at, 4), "NONE") == 0 &&
+           (at + 4 == attributes.size() || attributes[at + 4] == ',' || attributes[at + 4] == ')' ||
+            attributes[at + 4] == ' ');
 }
 
 std::string StripProgramPrefix(const std::string& scope) {

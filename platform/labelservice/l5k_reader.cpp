@@ -55,7 +55,7 @@ public:
             }
             throw L5kError{at, "a string is not closed"};
         }
-        if (source_.compare(at, 6, "[[[___") == 0) {
+        if (c == '[' && source_.compare(at, 6, "[[[___") == 0) {
             const auto end = source_.find("___]]]", at + 6);
             if (end == std::string_view::npos) throw L5kError{at, "a [[[___ block is not closed"};
             return end + 6;
@@ -159,7 +159,7 @@ private:
     void SkipSpace() {
         for (;;) {
             while (pos_ < source_.size() && IsSpace(source_[pos_])) ++pos_;
-            if (source_.compare(pos_, 2, "(*") != 0) return;
+            if (pos_ >= source_.size() || source_[pos_] != '(' || source_.compare(pos_, 2, "(*") != 0) return;
             const auto end = source_.find("*)", pos_ + 2);
             if (end == std::string_view::npos) throw L5kError{pos_, "a (* comment is not closed"};
             pos_ = end + 2;

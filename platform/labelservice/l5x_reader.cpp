@@ -55,21 +55,40 @@ public:
         if (fileLanguage_.empty()) fileLanguage_ = controller.attribute("CurrentLanguage").value();
     }
 
-    bool Read(ReadResult& result) {
+    // Takes the types and tag declarations out of the document; the document is not used afterwards.
+    bool Collect(ReadResult& result) {
         ReadTypes();
-        for (const auto tag : controller_.child("Tags").children("Tag")) {
-            if (!AddTag(tag, {}, result.error)) return false;
+        tags_.reserve(CountTags());
+        const auto controllerTags = controller_.child("Tags");
+        const bool controllerContext = IsContext(controllerTags);
+        for (const auto tag : controllerTags.children("Tag")) {
+            if (!AddTag(tag, {}, controllerContext, result.error)) return false;
         }
         for (const auto program : controller_.child("Programs").children("Program")) {
             const std::string programName = program.attribute("Name").value();
-            for (const auto tag : program.child("Tags").children("Tag")) {
-                if (!AddTag(tag, programName, result.error)) return false;
+            const auto programTags = program.child("Tags");
+            const bool programContext = IsContext(programTags);
+            for (const auto tag : programTags.children("Tag")) {
+                if (!AddTag(tag, programName, programContext, result.error)) return false;
             }
         }
+        return true;
+    }
+
+    bool Build(ReadResult& result) const {
         return BuildLabels(tags_, types_, options_.maxLabels, result.labels, result.error);
     }
 
 private:
+    std::size_t CountTags() const {
+        std::size_t count = 0;
+        for ([[maybe_unused]] const auto tag : controller_.child("Tags").children("Tag")) ++count;
+        for (const auto program : controller_.child("Programs").children("Program")) {
+            for ([[maybe_unused]] const auto tag : program.child("Tags").children("Tag")) ++count;
+        }
+        return count;
+    }
+
     // A description or comment: plain, or one LocalizedDescription/LocalizedComment per language.
     std::wstring Documentation(pugi::xml_node element) const {
         pugi::xml_node localized;
@@ -125,27 +144,66 @@ private:
         }
     }
 
-    bool AddTag(pugi::xml_node element, const std::string& program, std::string& error) {
-        if (IsContext(element)) return true;
-        if (std::strcmp(element.attribute("ExternalAccess").value(), "None") == 0) return true;
+    // The attributes of a Tag element that the reader uses, found in one pass over them; the first
+    // of a name counts, as pugixml's attribute() gives it.
+    struct TagAttributes {
+        const char* name = nullptr;
+        const char* dataType = nullptr;
+        const char* tagType = nullptr;
+        const char* aliasFor = nullptr;
+        const char* dimensions = nullptr;
+        const char* externalAccess = nullptr;
+        const char* use = nullptr;
+
+        explicit TagAttributes(pugi::xml_node element) {
+            for (auto a = element.first_attribute(); a; a = a.next_attribute()) {
+                const char* key = a.name();
+                const char*& field = std::strcmp(key, "Name") == 0             ? name
+                                     : std::strcmp(key, "DataType") == 0       ? dataType
+                                     : std::strcmp(key, "TagType") == 0        ? tagType
+                                     : std::strcmp(key, "AliasFor") == 0       ? aliasFor
+                                     : std::strcmp(key, "Dimensions") == 0     ? dimensions
+                                     : std::strcmp(key, "ExternalAccess") == 0 ? externalAccess
+                                     : std::strcmp(key, "Use") == 0            ? use
+                                                                               : ignored;
+                if (field == nullptr) field = a.value();
+            }
+        }
+        static const char* Or(const char* value) { return value != nullptr ? value : ""; }
+
+    private:
+        const char* ignored = nullptr;
+    };
+
+    // inContext: whether the nearest Use attribute around the element says Context (the element's
+    // own Use attribute, when it has one, decides instead).
+    bool AddTag(pugi::xml_node element, const std::string& program, bool inContext, std::string& error) {
+        const TagAttributes attributes(element);
+        if (attributes.use != nullptr ? std::strcmp(attributes.use, "Context") == 0 : inContext) return true;
+        if (std::strcmp(TagAttributes::Or(attributes.externalAccess), "None") == 0) return true;
         TagDeclaration tag;
         tag.program = program;
-        tag.name = element.attribute("Name").value();
+        tag.name = TagAttributes::Or(attributes.name);
         if (tag.name.empty()) {
             error = "a Tag element without a Name (line-wrapped or damaged export?)";
             return false;
         }
-        tag.typeName = element.attribute("DataType").value();
-        tag.alias = std::strcmp(element.attribute("TagType").value(), "Alias") == 0;
-        tag.aliasFor = element.attribute("AliasFor").value();
-        if (!ParseDimensions(element.attribute("Dimensions").value(), tag.dimensions)) {
+        tag.typeName = TagAttributes::Or(attributes.dataType);
+        tag.alias = std::strcmp(TagAttributes::Or(attributes.tagType), "Alias") == 0;
+        tag.aliasFor = TagAttributes::Or(attributes.aliasFor);
+        if (!ParseDimensions(TagAttributes::Or(attributes.dimensions), tag.dimensions)) {
             error = "tag " + tag.name + ": cannot read Dimensions=\"" +
-                    element.attribute("Dimensions").value() + "\"";
+                    TagAttributes::Or(attributes.dimensions) + "\"";
             return false;
         }
-        if (const auto description = element.child("Description"))
-            tag.description = Documentation(description);
-        for (const auto comment : element.child("Comments").children("Comment")) {
+        pugi::xml_node description;
+        pugi::xml_node comments;
+        for (auto child = element.first_child(); child; child = child.next_sibling()) {
+            if (!description && std::strcmp(child.name(), "Description") == 0) description = child;
+            if (!comments && std::strcmp(child.name(), "Comments") == 0) comments = child;
+        }
+        if (description) tag.description = Documentation(description);
+        for (const auto comment : comments.children("Comment")) {
             tag.comments[UpperAscii(comment.attribute("Operand").value())] = Documentation(comment);
         }
         tags_.push_back(std::move(tag));
@@ -178,15 +236,17 @@ private:
     std::vector<TagDeclaration> tags_;
 };
 
-}  // namespace
+// What the reader looks at: elements, attributes (whitespace in them as spaces, as XML defines),
+// CDATA and text with their escapes and line ends. Document type declarations are parsed only to be
+// refused: exports never have one, and their entity declarations are how XML bombs are built.
+// Comments, processing instructions, the declaration and whitespace-only text are not asked for.
+constexpr unsigned kParseOptions = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_wconv_attribute |
+                                   pugi::parse_eol | pugi::parse_doctype;
 
-ReadResult ReadL5x(std::string_view bytes, const ReadOptions& options) {
+// The document is released once the declarations are out of it, so that the labels reuse its memory.
+ReadResult ReadDocument(pugi::xml_document& document, const pugi::xml_parse_result& parsed,
+                        const ReadOptions& options) {
     ReadResult result;
-    pugi::xml_document document;
-    // Document type declarations are parsed only to be refused: exports never have one, and their
-    // entity declarations are how XML bombs are built.
-    const auto parsed = document.load_buffer(bytes.data(), bytes.size(),
-                                             pugi::parse_default | pugi::parse_doctype, pugi::encoding_auto);
     if (!parsed) {
         result.error = std::string("not well-formed XML: ") + parsed.description() + " at byte " +
                        std::to_string(parsed.offset);
@@ -208,16 +268,34 @@ ReadResult ReadL5x(std::string_view bytes, const ReadOptions& options) {
         result.error = "not a Logix tag export: no Controller element";
         return result;
     }
-    result.ok = L5xFile(root, controller, options).Read(result);
+    L5xFile file(root, controller, options);
+    const bool collected = file.Collect(result);
+    // The root's attributes live in the document, which is released before the labels are built.
     const std::string target = root.attribute("TargetType").value();
+    const std::string targetName = root.attribute("TargetName").value();
+    document.reset();
+    result.ok = collected && file.Build(result);
     if (result.ok && !target.empty() && target != "Controller") {
         result.component = "a " + target + " export";
-        if (const std::string name = root.attribute("TargetName").value(); !name.empty()) {
-            result.component += " (" + name + ")";
-        }
+        if (!targetName.empty()) result.component += " (" + targetName + ")";
     }
     if (!result.ok) result.labels.clear();
     return result;
+}
+
+}  // namespace
+
+ReadResult ReadL5x(std::string_view bytes, const ReadOptions& options) {
+    pugi::xml_document document;
+    const auto parsed = document.load_buffer(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_auto);
+    return ReadDocument(document, parsed, options);
+}
+
+ReadResult ReadL5xInPlace(std::span<char> bytes, const ReadOptions& options) {
+    pugi::xml_document document;
+    const auto parsed =
+        document.load_buffer_inplace(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_auto);
+    return ReadDocument(document, parsed, options);
 }
 
 }  // namespace labelservice

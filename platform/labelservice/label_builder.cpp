@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string_view>
-#include <unordered_map>
 
 #include "platform/text/text.h"
 
@@ -63,19 +62,70 @@ void SplitOperand(std::string_view operand, std::string_view& program, std::stri
     }
 }
 
-std::string ScopeKey(std::string_view program, std::string_view name) {
-    return UpperAscii(program) + '\n' + UpperAscii(name);
+char UpperChar(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (UpperChar(a[i]) != UpperChar(b[i])) return false;
+    }
+    return true;
+}
+
+// FNV-1a over the upper-case program, a separator and the upper-case name.
+std::uint64_t ScopeHash(std::string_view program, std::string_view name) {
+    std::uint64_t h = 0xCBF29CE484222325ull;
+    const auto add = [&h](char c) { h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3ull; };
+    for (const char c : program) add(UpperChar(c));
+    add('\n');
+    for (const char c : name) add(UpperChar(c));
+    return h;
+}
+
+// The declarations by program and name, compared without regard to case; the first of equal names
+// wins. Open addressing over declaration indices: no key is copied.
+class ScopeIndex {
+public:
+    explicit ScopeIndex(const std::vector<TagDeclaration>& tags) : tags_(tags) {
+        std::size_t size = 16;
+        while (size < 2 * tags.size()) size *= 2;
+        slots_.assign(size, kFree);
+        for (std::size_t i = 0; i < tags.size(); ++i) {
+            std::size_t slot = Slot(tags[i].program, tags[i].name);
+            if (slots_[slot] == kFree) slots_[slot] = i;
+        }
+    }
+
+    const TagDeclaration* Find(std::string_view program, std::string_view name) const {
+        const std::size_t index = slots_[Slot(program, name)];
+        return index == kFree ? nullptr : &tags_[index];
+    }
+
+private:
+    static constexpr std::size_t kFree = static_cast<std::size_t>(-1);
+
+    // The slot that holds the declaration of that program and name, or the free slot where it would go.
+    std::size_t Slot(std::string_view program, std::string_view name) const {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t slot = ScopeHash(program, name) & mask;; slot = (slot + 1) & mask) {
+            const std::size_t index = slots_[slot];
+            if (index == kFree ||
+                (EqualNoCase(tags_[index].program, program) && EqualNoCase(tags_[index].name, name)))
+                return slot;
+        }
+    }
+
+    const std::vector<TagDeclaration>& tags_;
+    std::vector<std::size_t> slots_;
+};
 
 class Builder {
 public:
     Builder(const std::vector<TagDeclaration>& tags, const TypeCatalog& types, std::size_t maxLabels,
             std::vector<Label>& labels)
-        : tags_(tags), types_(types), maxLabels_(maxLabels), labels_(labels) {
-        byName_.reserve(tags.size());
-        for (std::size_t i = 0; i < tags.size(); ++i)
-            byName_.emplace(ScopeKey(tags[i].program, tags[i].name), i);
-    }
+        : tags_(tags), types_(types), maxLabels_(maxLabels), labels_(labels), byName_(tags) {}
 
     bool Run(std::string& error) {
         for (const auto& tag : tags_) {
@@ -90,11 +140,9 @@ public:
 private:
     const TagDeclaration* Find(std::string_view program, std::string_view name) const {
         if (!program.empty()) {
-            if (const auto it = byName_.find(ScopeKey(program, name)); it != byName_.end())
-                return &tags_[it->second];
+            if (const TagDeclaration* found = byName_.Find(program, name)) return found;
         }
-        const auto it = byName_.find(ScopeKey({}, name));
-        return it == byName_.end() ? nullptr : &tags_[it->second];
+        return byName_.Find({}, name);
     }
 
     OperandType TypeOf(const TagDeclaration& tag, int chain) const {
@@ -167,8 +215,10 @@ private:
             if (member.hidden || member.noAccess) continue;
             if (labels_.size() >= maxLabels_) return false;
             const std::string name = owner + "." + member.name;
-            const std::string memberOperand = operand + "." + UpperAscii(member.name);
-            const auto comment = tag.comments.find(memberOperand);
+            // Member operands only serve to find the tag's own member comments.
+            const std::string memberOperand =
+                tag.comments.empty() ? std::string() : operand + "." + UpperAscii(member.name);
+            const auto comment = tag.comments.empty() ? tag.comments.end() : tag.comments.find(memberOperand);
             Push(name, member.bit ? code::kBool : types_.Code(member.typeName), member.dimensions,
                  comment != tag.comments.end() ? comment->second : member.description);
             if (!member.bit && member.dimensions.empty() &&
@@ -181,14 +231,18 @@ private:
 
     void Push(const std::string& name, std::int32_t dataType, const std::vector<std::int32_t>& dimensions,
               const std::wstring& comment) {
-        labels_.push_back(Label{text::FromUtf8(name), dataType, dimensions, comment});
+        Label& label = labels_.emplace_back();
+        label.name = text::FromUtf8(name);
+        label.dataType = dataType;
+        label.dimensions = dimensions;
+        label.comment = comment;
     }
 
     const std::vector<TagDeclaration>& tags_;
     const TypeCatalog& types_;
     std::size_t maxLabels_;
     std::vector<Label>& labels_;
-    std::unordered_map<std::string, std::size_t> byName_;
+    ScopeIndex byName_;
     std::vector<const TypeDef*> expanding_;
 };
 
@@ -197,7 +251,9 @@ private:
 bool BuildLabels(const std::vector<TagDeclaration>& tags, const TypeCatalog& types, std::size_t maxLabels,
                  std::vector<Label>& labels, std::string& error) {
     labels.clear();
-    labels.reserve(std::min(tags.size(), maxLabels));
+    // Structures add their members, so most files deliver more labels than they declare tags. Room
+    // that is never written costs no memory, so it is taken generously to spare the copies of growth.
+    labels.reserve(std::min(tags.size() * 3, maxLabels + 1));
     return Builder(tags, types, maxLabels, labels).Run(error);
 }
 

@@ -9,6 +9,8 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/labelservice/tagexport.h"
+
 #define LABELSERVICE_API __attribute__((visibility("default")))
 
 namespace vxcore {
@@ -21,6 +23,13 @@ public:
     virtual ~CVIROdozovAzazaContainer() = default;
     virtual void AddLabel(const wchar_t* name, int dataType, std::vector<int>& dimensions,
                           const wchar_t* comment) = 0;
+    // Delivers labels that the service no longer needs, in order: a container may take their texts
+    // and dimensions over instead of copying them. Texts count up to their first zero, as in
+    // AddLabel, which this default calls once per label.
+    virtual void TakeLabels(std::vector<labelservice::Label>& labels) {
+        for (auto& label : labels)
+            AddLabel(label.name.c_str(), label.dataType, label.dimensions, label.comment.c_str());
+    }
 };
 
 class LABELSERVICE_API CVIROdozovAzaza {

@@ -3,10 +3,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "platform/fileapi/fileapi.h"
+#include "platform/fileapi/wholefile.h"
 #include "platform/labelservice/labelservice.h"
 #include "platform/labelservice/tagexport.h"
 #include "platform/vxcore/vxcore.h"
@@ -80,28 +79,28 @@ int CVIROdozovAzaza::LoadLabels(CVIROdozovAzazaContainer* container, int channel
     }
     // The time is taken before reading, so a write during the read shows as a change later.
     const auto timeBefore = fileapi::ReadLastWriteTime(path);
-    std::ifstream in(native, std::ios::binary);
-    if (!timeBefore || !in) {
+    fileapi::WholeFile source;
+    const fileapi::WholeFileStatus read =
+        timeBefore ? fileapi::ReadWholeFile(native, source) : fileapi::whole_file_cannot_open;
+    if (read == fileapi::whole_file_cannot_open) {
         lastError_ = native + ": cannot open the file";
         return 0;
     }
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
+    if (read == fileapi::whole_file_read_error) {
         lastError_ = native + ": read error";
         return 0;
     }
-    const auto format = labelservice::DetectFormat(fileapi::FileName(path), bytes);
+    const auto format = labelservice::DetectFormat(fileapi::FileName(path), source.View());
     labelservice::ReadOptions options;
     options.language = PreferredLanguage();
-    labelservice::ReadResult result = labelservice::ReadTagExport(bytes, format, options);
+    labelservice::ReadResult result =
+        labelservice::ReadTagExportInPlace({source.data.get(), source.size}, format, options);
     if (!result.ok) {
         lastError_ = native + ": " + result.error;
         return 0;
     }
-    for (auto& label : result.labels) {
-        std::vector<int> dims(label.dimensions.begin(), label.dimensions.end());
-        container->AddLabel(label.name.c_str(), label.dataType, dims, label.comment.c_str());
-    }
+    // The labels are handed over, not copied: nothing here needs them afterwards.
+    container->TakeLabels(result.labels);
     record_[{channel, OrEmpty(segment), path}] = *timeBefore;
     lastComponent_ = result.component;
     return 1;

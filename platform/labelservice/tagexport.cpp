@@ -36,12 +36,25 @@ ExportFormat DetectFormat(std::wstring_view fileName, std::string_view bytes) {
     return ExportFormat::csv;
 }
 
+namespace {
+
+bool IsBlank(std::string_view bytes, ReadResult& result) {
+    if (!SkipLeadingSpace(StripUtf8Bom(bytes)).empty()) return false;
+    result.error = "the file is empty";
+    return true;
+}
+
+}  // namespace
+
+ReadResult ReadTagExportInPlace(std::span<char> bytes, ExportFormat format, const ReadOptions& options) {
+    if (format != ExportFormat::l5x) return ReadTagExport({bytes.data(), bytes.size()}, format, options);
+    ReadResult result;
+    if (IsBlank({bytes.data(), bytes.size()}, result)) return result;
+    return ReadL5xInPlace(bytes, options);
+}
+
 ReadResult ReadTagExport(std::string_view bytes, ExportFormat format, const ReadOptions& options) {
-    if (SkipLeadingSpace(StripUtf8Bom(bytes)).empty()) {
-        ReadResult empty;
-        empty.error = "the file is empty";
-        return empty;
-    }
+    if (ReadResult empty; IsBlank(bytes, empty)) return empty;
     switch (format) {
         case ExportFormat::l5x:
             return ReadL5x(bytes, options);

@@ -3,6 +3,7 @@
 // Readers of PLC tag export files. Pure functions over bytes in memory: no file system, no state.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,5 +43,7 @@ struct ReadResult {
 ExportFormat DetectFormat(std::wstring_view fileName, std::string_view bytes);
 
 ReadResult ReadTagExport(std::string_view bytes, ExportFormat format, const ReadOptions& options = {});
+// The same on bytes that the reader may change: an L5X is parsed where it lies instead of in a copy.
+ReadResult ReadTagExportInPlace(std::span<char> bytes, ExportFormat format, const ReadOptions& options = {});
 
 }  // namespace labelservice

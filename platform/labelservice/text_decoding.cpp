@@ -52,6 +52,7 @@ std::wstring FromWindows1252(std::string_view bytes) {
 }
 
 std::wstring DecodeDollarEscapes(std::wstring_view text) {
+    if (text.find_first_of(L"$\r") == std::wstring_view::npos) return std::wstring(text);
     std::wstring out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -112,6 +113,7 @@ std::wstring DecodeDollarEscapes(std::wstring_view text) {
 }
 
 std::wstring NormalizeLineEnds(std::wstring_view text) {
+    if (text.find(L'\r') == std::wstring_view::npos) return std::wstring(text);
     std::wstring out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {

@@ -74,20 +74,28 @@ std::string ToUtf8(std::wstring_view wide) {
 }
 
 std::wstring FromUtf8(std::string_view utf8) {
-    std::wstring out;
-    out.reserve(utf8.size());
+    // Never more characters than bytes: written in place, then cut to what was decoded.
+    std::wstring out(utf8.size(), L'\0');
+    wchar_t* next = out.data();
     std::size_t i = 0;
     while (i < utf8.size()) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        if (byte < 0x80) {
+            *next++ = static_cast<wchar_t>(byte);
+            ++i;
+            continue;
+        }
         char32_t c = 0;
-        std::size_t len = DecodeOne(utf8, i, c, true);
+        const std::size_t len = DecodeOne(utf8, i, c, true);
         if (len == 0) {
-            out.push_back(static_cast<wchar_t>(kReplacement));
+            *next++ = static_cast<wchar_t>(kReplacement);
             ++i;
         } else {
-            out.push_back(static_cast<wchar_t>(c));
+            *next++ = static_cast<wchar_t>(c);
             i += len;
         }
     }
+    out.resize(static_cast<std::size_t>(next - out.data()));
     return out;
 }
 
@@ -104,7 +112,12 @@ bool IsValidUtf8(std::string_view bytes) {
 
 std::u16string ToUtf16(std::wstring_view wide) {
     std::u16string out;
-    out.reserve(wide.size());
+    AppendUtf16(wide, out);
+    return out;
+}
+
+void AppendUtf16(std::wstring_view wide, std::u16string& out) {
+    out.reserve(out.size() + wide.size());
     for (wchar_t w : wide) {
         auto c = static_cast<char32_t>(w);
         if (c > 0x10FFFF) c = kReplacement;
@@ -116,7 +129,6 @@ std::u16string ToUtf16(std::wstring_view wide) {
             out.push_back(static_cast<char16_t>(c));
         }
     }
-    return out;
 }
 
 std::wstring FromUtf16(std::u16string_view units) {

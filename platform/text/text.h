@@ -16,6 +16,8 @@ bool IsValidUtf8(std::string_view bytes);
 
 // Characters above U+FFFF become surrogate pairs.
 std::u16string ToUtf16(std::wstring_view wide);
+// The same, appended to out (which keeps its capacity, for callers that convert many texts).
+void AppendUtf16(std::wstring_view wide, std::u16string& out);
 // Valid surrogate pairs are joined; an unpaired surrogate unit is kept as it is.
 std::wstring FromUtf16(std::u16string_view units);
 

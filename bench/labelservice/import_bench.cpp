@@ -1,0 +1,118 @@
+// Importing a generated 100,000-tag export (bench/support): UpdateTags of a one-list table in
+// process, against pugixml's bare parse of the same L5X bytes; and `tagctl import --json` of the same
+// file, against the in-process import. The counter "x_reference" is our time over the reference's,
+// "per_label" the time per delivered label.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <pugixml.hpp>
+#include <stdexcept>
+#include <string>
+
+#include "bench/support/comparison.h"
+#include "bench/support/tagexportgenerator.h"
+#include "devodi2/devodi2.h"
+#include "platform/text/text.h"
+#include "registry/labelcontainer.h"
+#include "registry/taglistinfotable.h"
+
+namespace {
+
+constexpr std::size_t kTags = 100'000;
+
+struct Sources {
+    benchsupport::ScratchDir dir;
+    benchsupport::GeneratedExport exports = benchsupport::GenerateTagExports(kTags);
+    std::string l5x = dir.File("plant.L5X");
+    std::string l5k = dir.File("plant.L5K");
+    std::string csv = dir.File("plant.csv");
+
+    Sources() {
+        benchsupport::WriteTextFile(l5x, exports.l5x);
+        benchsupport::WriteTextFile(l5k, exports.l5k);
+        benchsupport::WriteTextFile(csv, exports.csv);
+    }
+};
+
+const Sources& Files() {
+    static const Sources sources;
+    return sources;
+}
+
+const std::string& PathOf(const char* format) {
+    const std::string name = format;
+    return name == "L5X" ? Files().l5x : name == "L5K" ? Files().l5k : Files().csv;
+}
+
+// The process-wide table holds one list: the file on channel 1.
+void OneList(const std::string& path) {
+    devodi2::TagListInfoTable& table = devodi2::GetTagListInfoTable();
+    table.Clear();
+    table.AddTagList(1, L"", text::FromUtf8(path));
+}
+
+void PugixmlParse(const std::string& bytes) {
+    pugi::xml_document document;
+    const auto parsed = document.load_buffer(bytes.data(), bytes.size());
+    if (!parsed) throw std::runtime_error(parsed.description());
+    benchmark::DoNotOptimize(document.first_child());
+}
+
+void SetPerLabel(benchmark::State& state, std::size_t labels) {
+    state.counters["labels"] = static_cast<double>(labels);
+    state.counters["per_label"] =
+        benchmark::Counter(static_cast<double>(labels),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// UpdateTags of the generated file in the given format, against pugixml parsing the L5X bytes.
+void BM_UpdateTags(benchmark::State& state, const char* format) {
+    const std::string& path = PathOf(format);
+    OneList(path);
+    const auto reference = [&] { PugixmlParse(Files().exports.l5x); };
+    const auto ours = [&] {
+        if (devodi2::UpdateTags(0) != 1) state.SkipWithError(devodi2::LabelService().LastError().c_str());
+    };
+    benchsupport::Comparison::WarmUp(reference, ours);
+    benchsupport::Comparison compare(state);
+    for (auto _ : state) {
+        compare.Reference(reference);
+        compare.Ours(ours);
+    }
+    SetPerLabel(state, devodi2::GetTagCount(0));
+    state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(path));
+}
+BENCHMARK_CAPTURE(BM_UpdateTags, L5X, "L5X")->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(BM_UpdateTags, L5K, "L5K")->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(BM_UpdateTags, CSV, "CSV")->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// `tagctl import --json` against the in-process import (LoadLabels into a container) of the same file.
+void BM_TagctlImportJson(benchmark::State& state, const char* format) {
+    const std::string& path = PathOf(format);
+    const std::wstring widePath = text::FromUtf8(path);
+    std::size_t labels = 0;
+    const auto reference = [&] {
+        devodi2::CVIROdozovAzazaContainerImpl container;
+        devodi2::LabelService().LoadLabels(&container, 1, L"", widePath.c_str(), -1);
+        labels = container.Tags().size();
+    };
+    const auto ours = [&] {
+        if (!benchsupport::RunQuietly({benchsupport::ProgramBeside("tagctl"), "import", "--json", path}))
+            state.SkipWithError("tagctl import failed");
+    };
+    benchsupport::Comparison::WarmUp(reference, ours);
+    benchsupport::Comparison compare(state);
+    for (auto _ : state) {
+        compare.Reference(reference);
+        compare.Ours(ours);
+    }
+    SetPerLabel(state, labels);
+}
+BENCHMARK_CAPTURE(BM_TagctlImportJson, L5X, "L5X")->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(BM_TagctlImportJson, L5K, "L5K")->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(BM_TagctlImportJson, CSV, "CSV")->Unit(benchmark::kMillisecond)->UseManualTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
