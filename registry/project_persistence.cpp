@@ -3,6 +3,7 @@
 #include "registry/project_persistence.h"
 
 #include "devodi2/devodi2.h"
+#include "registry/taglistidentityindex.h"
 #include "registry/taglistinfotable.h"
 
 namespace devodi2 {
@@ -58,11 +59,12 @@ void LoadTagListInfoTable(vxcore::VxProject* project) {
         table.Clear();
         return;
     }
+    const TagListIdentityIndex index(table);  // one lookup per entry keeps opening a project linear
     TagListInfoTable loaded;
     for (const auto& [key, entry] : entries) {
         const std::int32_t channel = IndexToChannel(entry.Channel);
         const std::wstring segment = RouteToSegment(project, entry.Channel, entry.Segment);
-        const int found = table.FindTagList(channel, segment, entry.CSVFilePath);
+        const int found = index.Find(channel, segment, entry.CSVFilePath);
         TagListInfo list;
         if (found >= 0) {
             list = table.Lists()[static_cast<std::size_t>(found)];  // keeps tags, time and flags
