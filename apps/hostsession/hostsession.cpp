@@ -249,6 +249,7 @@ Result HostSession::SaveAs(const std::filesystem::path& projectFile, const SaveO
         return result;
     }
     lock_ = std::move(lock);
+    unreadable_.clear();  // they belong to the project saved before, not to this one
     return result;
 }
 
