@@ -75,7 +75,20 @@ std::string FreshTemporaryPath(const std::string& target) {
     return FolderOf(target) + "/" + TemporaryPrefix(target) + suffix + std::string(kTemporarySuffix);
 }
 
-// Removes the temporary files of the target that nobody holds locked: what a crashed save left.
+// Empties and removes a temporary folder (StageWrittenBy): its files are all temporary.
+void RemoveTemporaryFolder(const std::string& path) {
+    if (DIR* dir = ::opendir(path.c_str())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string_view name = entry->d_name;
+            if (name != "." && name != "..") ::unlink((path + "/" + std::string(name)).c_str());
+        }
+        ::closedir(dir);
+    }
+    ::rmdir(path.c_str());
+}
+
+// Removes the temporary files (and folders) of the target that nobody holds locked: what a crashed
+// save left.
 void RemoveStaleTemporaries(const std::string& target) {
     const std::string folder = FolderOf(target);
     const std::string prefix = TemporaryPrefix(target);
@@ -91,10 +104,14 @@ void RemoveStaleTemporaries(const std::string& target) {
         if (fd < 0) continue;
         struct stat opened {};
         struct stat named {};
-        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-            ::lstat(path.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
-            named.st_ino == opened.st_ino) {
-            ::unlink(path.c_str());
+        if (::fstat(fd, &opened) == 0 && (S_ISREG(opened.st_mode) || S_ISDIR(opened.st_mode)) &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+            named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
+            if (S_ISDIR(opened.st_mode)) {
+                RemoveTemporaryFolder(path);
+            } else {
+                ::unlink(path.c_str());
+            }
         }
         ::close(fd);
     }
@@ -176,15 +193,18 @@ FileReplaceResult Failure(FileReplaceStep step, int error, const std::string& fi
 struct FileSet::Entry {
     std::string target;
     bool removal = false;
-    bool existed = false;  // whether the target stood before the commit
-    int lockFd = -1;       // keeps the temporary file locked until it is in place or discarded
-    std::string temp;      // the staged file's temporary name
-    std::string backup;    // during a commit: a second name of the previous file, to put it back
+    bool existed = false;    // whether the target stood before the commit
+    int lockFd = -1;         // keeps the temporary file locked until it is in place or discarded
+    std::string temp;        // the staged file's temporary name
+    std::string tempFolder;  // for StageWrittenBy: the locked temporary folder that holds it
+    std::string backup;      // during a commit: a second name of the previous file, to put it back
 
     void Release() {
         if (!temp.empty()) ::unlink(temp.c_str());
+        if (!tempFolder.empty()) RemoveTemporaryFolder(tempFolder);
         if (!backup.empty()) ::unlink(backup.c_str());
         temp.clear();
+        tempFolder.clear();
         backup.clear();
         if (lockFd >= 0) ::close(lockFd);
         lockFd = -1;
@@ -288,6 +308,8 @@ FileReplaceResult FileSet::Stage(const std::wstring& path, std::span<const std::
     return Add(std::move(entry));
 }
 
+// The writer saves into a temporary folder of its own, locked while staged, so that whatever the writer
+// leaves there (its own temporary files after a crash) goes with the folder.
 FileReplaceResult FileSet::StageWrittenBy(const std::wstring& path,
                                           const std::function<int(const std::wstring& tempPath)>& write) {
     Entry entry;
@@ -297,22 +319,27 @@ FileReplaceResult FileSet::StageWrittenBy(const std::wstring& path,
         return Failure(replace_not_regular, error, target);
     RemoveStaleTemporaries(target);
 
-    const std::string tempPath = FreshTemporaryPath(target);
+    for (int attempt = 0; attempt < 100 && entry.tempFolder.empty(); ++attempt) {
+        const std::string folder = FreshTemporaryPath(target);
+        if (::mkdir(folder.c_str(), 0700) == 0) {
+            entry.tempFolder = folder;
+        } else if (errno != EEXIST) {
+            break;
+        }
+    }
+    if (entry.tempFolder.empty()) return Failure(replace_create, errno, target);
+    entry.lockFd = ::open(entry.tempFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (entry.lockFd >= 0) ::flock(entry.lockFd, LOCK_EX);
+
+    const std::string tempPath = entry.tempFolder + "/data";
     if (const int error = write(text::PathFromBytes(tempPath)); error != 0) {
-        ::unlink(tempPath.c_str());
+        entry.Release();
         return Failure(replace_write, error, target);
     }
     entry.temp = tempPath;
-    entry.lockFd = ::open(tempPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (entry.lockFd < 0) {
-        const int error = errno;
-        entry.temp.clear();
-        return Failure(replace_write, error, target);
-    }
-    ::flock(entry.lockFd, LOCK_EX);
     struct stat existing {};
     if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
-        ::fchmod(entry.lockFd, existing.st_mode & 07777);
+        ::chmod(tempPath.c_str(), existing.st_mode & 07777);
     }
     return Add(std::move(entry));
 }

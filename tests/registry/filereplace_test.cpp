@@ -257,11 +257,27 @@ TEST(ReplaceFile, WhatACrashLeavesDoesNotSurviveTheNextSave) {
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_EQ(WEXITSTATUS(status), 0);
     }
+    // A writer of its own that dies half-way leaves its temporary folder with what it wrote so far.
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        auto* set = new fileapi::FileSet;
+        set->StageWrittenBy(target.wstring(), [](const std::wstring& temp) {
+            ReplaceFile(temp + L".partial", AsBytes("half"));
+            ::_exit(0);
+            return 0;
+        });
+        ::_exit(1);
+    }
+    int writerStatus = 0;
+    ASSERT_EQ(::waitpid(writer, &writerStatus, 0), writer);
+    ASSERT_EQ(WEXITSTATUS(writerStatus), 0);
     // Another file's temporary files are none of this save's business.
     const fs::path other = dir.Write("other.dat", "other");
     fileapi::FileSet otherSet;
     ASSERT_TRUE(otherSet.Stage(other.wstring(), AsBytes("staged")));
-    // Each crashed save already removed the one before it: one is left of the target, one is the other's.
+    // Each crashed save already removed the one before it: one is left of the target (the writer's
+    // folder), one is the other file's.
     ASSERT_EQ(TemporaryNames(dir.Path()).size(), 2u);
 
     ASSERT_TRUE(ReplaceFile(target.wstring(), AsBytes("new")));
