@@ -5,6 +5,9 @@
 # What the fuzzers find is kept in build-fuzz/corpus/<target>/ (new inputs), crash files in
 # build-fuzz/corpus/<target>-crash-*; a summary of executions and coverage ends the run.
 #
+# Inputs are cut to FUZZ_MAX_LEN bytes (default 131072): the real-world exports run to megabytes,
+# and small inputs are where the fuzzer moves fast.
+#
 #   scripts/fuzz.sh [SECONDS] [TARGET...]
 set -uo pipefail
 
@@ -39,7 +42,7 @@ for spec in "${targets[@]}"; do
     for folder in "${fields[@]:2}"; do
         if [ -d "$folder" ]; then folders+=("$folder"); else echo "fuzz.sh: $folder is absent; left out" >&2; fi
     done
-    options=(-max_total_time="$seconds" -print_final_stats=1 -max_len=1048576 -rss_limit_mb=4096
+    options=(-max_total_time="$seconds" -print_final_stats=1 -max_len="${FUZZ_MAX_LEN:-131072}" -rss_limit_mb=4096
              -artifact_prefix="$work/$target-")
     [ -n "$dict" ] && options+=(-dict="$dict")
     log=$work/$target.log

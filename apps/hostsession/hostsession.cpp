@@ -149,15 +149,9 @@ static Result TakeLock(ProjectLock& own, ProjectLock& lock, const std::filesyste
         lock = std::move(own);
         return result;
     }
-    switch (lock.Acquire(projectFile, wait, result.error)) {
-        case ProjectLock::locked:
-            break;
-        case ProjectLock::in_use:
-            result.inUse = true;
-            break;
-        case ProjectLock::failed:
-            break;
-    }
+    const ProjectLock::Outcome outcome = lock.Acquire(projectFile, wait, result.error);
+    result.lockRefused = outcome != ProjectLock::locked;
+    result.inUse = outcome == ProjectLock::in_use;
     return result;
 }
 

@@ -30,7 +30,8 @@ CompanionFiles CompanionFilesOf(const std::filesystem::path& projectFile);
 struct Result {
     std::string error;
     std::vector<std::string> warnings;
-    bool inUse = false;  // the error is that another program holds the project (see projectlock.h)
+    bool lockRefused = false;  // the error is that the project's lock could not be had (projectlock.h)
+    bool inUse = false;        // ... because another program holds it
 
     bool ok() const { return error.empty(); }
     explicit operator bool() const { return ok(); }

@@ -132,7 +132,6 @@ int RunNew(const Args& given) {
 
     hostsession::HostSession session;
     session.New(file);
-    if (const hostsession::Result locked = session.Lock(file, kLockWait); !locked) return Fail(locked.error);
     for (const std::string& plc : plcs) {
         const auto equals = plc.find('=');
         int channel = 0;
@@ -148,6 +147,7 @@ int RunNew(const Args& given) {
         }
         session.Project().SetPlcType(channel - 1, type);
     }
+    if (const hostsession::Result locked = session.Lock(file, kLockWait); !locked) return Fail(locked.error);
     if (const int failed = SaveProject(session, force); failed != 0) return failed;
     std::cout << "created " << file.string() << '\n';
     return 0;

@@ -45,7 +45,7 @@ std::wstring ToWide(const QString& path) {
     return path.toStdWString();
 }
 
-// Another program has the project: it can still be looked at.
+// Another program has the project, or it cannot be locked (a read-only folder): it can still be looked at.
 bool AskOpenReadOnly(QWidget* parent, const hostsession::Result& refused) {
     return QMessageBox::question(parent, QObject::tr("Open Project"),
                                  QObject::tr("%1.\n\nOpen it read-only? Changes cannot be saved to it then.")
@@ -222,7 +222,7 @@ hostsession::Result TagHostWindow::OpenProject(const std::filesystem::path& file
 
 hostsession::Result TagHostWindow::OpenProjectAsking(const std::filesystem::path& file) {
     const auto result = OpenProject(file);
-    if (!result.inUse || !AskOpenReadOnly(this, result)) return result;
+    if (!result.lockRefused || !AskOpenReadOnly(this, result)) return result;
     hostsession::OpenOptions readOnly;
     readOnly.readOnly = true;
     return OpenProject(file, readOnly);

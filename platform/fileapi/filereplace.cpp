@@ -141,6 +141,8 @@ int NameTemporary(int fd, const std::string& target, std::string& tempPath) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath = FreshTemporaryPath(target);
         if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, tempPath.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+        // Without /proc, only a privileged process can link the descriptor itself.
+        if (errno == ENOENT && ::linkat(fd, "", AT_FDCWD, tempPath.c_str(), AT_EMPTY_PATH) == 0) return 0;
         if (errno != EEXIST) break;
     }
     const int error = errno;

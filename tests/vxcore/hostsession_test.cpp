@@ -285,7 +285,7 @@ TEST_F(HostSessionTest, ASecondOpenerIsToldWhoHasTheProjectAndMayOpenReadOnly) {
         const std::string expected = ProjectFile().string() + " is in use by " +
                                      program_invocation_short_name + " (process " +
                                      std::to_string(::getppid()) + ")";
-        if (refused || !refused.inUse || refused.error != expected) return 1;
+        if (refused || !refused.inUse || !refused.lockRefused || refused.error != expected) return 1;
         hostsession::OpenOptions readOnly;
         readOnly.readOnly = true;
         if (!second.Open(ProjectFile(), readOnly) || Table().Count() != 2) return 2;
