@@ -254,7 +254,7 @@ void TagHostWindow::OnOpen() {
 void TagHostWindow::OnSave() {
     if (untitled_) return OnSaveAs();
     hostsession::SaveOptions options;
-    if (!session_.Unreadable().empty()) {
+    if (!session_.IsReadOnly() && !session_.Unreadable().empty()) {
         if (!AskOverwriteUnreadable(this, session_.Unreadable())) return;
         options.overwriteUnreadable = true;
     }
