@@ -1,8 +1,16 @@
 #include "apps/hostsession/hostsession.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <span>
 #include <system_error>
 
 #include "devodi2/devodi2.h"
+#include "platform/fileapi/filereplace.h"
 #include "platform/labelservice/labelservice.h"
 #include "platform/text/text.h"
 #include "platform/vxcore/projectfile.h"
@@ -10,8 +18,22 @@
 namespace hostsession {
 namespace {
 
+// A path is its bytes: those that are not UTF-8 survive the trip through wide text.
 std::wstring WidePath(const std::filesystem::path& path) {
-    return text::FromUtf8(path.string());
+    return text::PathFromBytes(path.native());
+}
+
+std::span<const std::uint8_t> Bytes(const std::string& text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// Why a file that exists could not be read: the system's reason when it does not open, else what is
+// wrong with its content.
+std::string UnreadableReason(const std::filesystem::path& file, const char* content) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::strerror(errno);
+    ::close(fd);
+    return content;
 }
 
 bool IsFile(const std::filesystem::path& path) {
@@ -20,27 +42,47 @@ bool IsFile(const std::filesystem::path& path) {
 }
 
 // Restores the table from the tag data file; without one the table starts empty.
-void ReadTagData(const std::filesystem::path& file, Result& result) {
+void ReadTagData(const std::filesystem::path& file, Result& result, std::vector<UnreadableFile>& unreadable) {
     if (!IsFile(file)) {
         devodi2::ClearTagListInfoTable();
         return;
     }
     if (devodi2::TagDataFileReadW(WidePath(file).c_str()) == 0) {
         devodi2::ClearTagListInfoTable();
-        result.warnings.push_back(file.string() +
-                                  ": cannot read the tag data file; update the tags from their sources");
+        const std::string reason = UnreadableReason(file, "not a tag data file this program reads");
+        unreadable.push_back({file, reason});
+        result.warnings.push_back(file.string() + ": cannot read the tag data file (" + reason +
+                                  "); update the tags from their sources");
     }
 }
 
-void ReadSourceRecord(const std::filesystem::path& file, Result& result) {
+void ReadSourceRecord(const std::filesystem::path& file, Result& result,
+                      std::vector<UnreadableFile>& unreadable) {
     CVIROdozovAzaza* service = CVIROdozovAzaza::GetInstance();
     service->ClearSourceRecord();
     if (!IsFile(file)) return;
     std::string error;
     if (!service->LoadSourceRecord(WidePath(file), error)) {
         service->ClearSourceRecord();
+        unreadable.push_back({file, UnreadableReason(file, "not a label service source record")});
         result.warnings.push_back(error + "; every list will show as changed");
     }
+}
+
+// Stages the tag data file: the library writes it under a temporary name; an empty table writes no
+// tag data file, so an old one is removed instead.
+fileapi::FileReplaceResult StageTagData(fileapi::FileSet& set, const std::filesystem::path& file) {
+    if (devodi2::GetTagListCount() == 0) return set.StageRemoval(WidePath(file));
+    return set.StageWrittenBy(WidePath(file), [](const std::wstring& temp) {
+        errno = 0;
+        if (devodi2::TagDataFileWriteW(temp.c_str()) != 0) return 0;
+        return errno != 0 ? errno : EIO;  // the writer leaves the system's reason in errno
+    });
+}
+
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code ec;
+    return std::filesystem::weakly_canonical(a, ec) == std::filesystem::weakly_canonical(b, ec);
 }
 
 // An empty table writes no tag data file, so an old one is removed instead.
@@ -51,9 +93,11 @@ vxcore::Status WriteTagDataFile(const std::filesystem::path& file) {
         if (ec) return vxcore::Status::Fail(file.string() + ": cannot remove: " + ec.message());
         return vxcore::Status::Ok();
     }
-    // The writer replaces the file atomically: a failure leaves the previous one.
+    // The writer replaces the file atomically: a failure leaves the previous one, and errno says why.
+    errno = 0;
     if (devodi2::TagDataFileWriteW(WidePath(file).c_str()) == 0) {
-        return vxcore::Status::Fail(file.string() + ": cannot write the tag data file");
+        return vxcore::Status::Fail(
+            file.string() + ": cannot write the tag data file: " + std::strerror(errno != 0 ? errno : EIO));
     }
     return vxcore::Status::Ok();
 }
@@ -92,47 +136,114 @@ void HostSession::New(const std::filesystem::path& projectFile) {
     devodi2::ClearTagListInfoTable();
     CVIROdozovAzaza::GetInstance()->ClearSourceRecord();
     Adopt(std::make_unique<vxcore::Project>(), projectFile);
+    lock_.Release();
+    readOnly_ = false;
+    unreadable_.clear();
 }
 
-Result HostSession::Open(const std::filesystem::path& projectFile) {
+// Takes the lock of projectFile into `lock`; the session's own lock is handed over when it is that file's.
+static Result TakeLock(ProjectLock& own, ProjectLock& lock, const std::filesystem::path& projectFile,
+                       std::chrono::milliseconds wait) {
+    Result result;
+    if (own.Held() && SameFile(own.ProjectFile(), projectFile)) {
+        lock = std::move(own);
+        return result;
+    }
+    const ProjectLock::Outcome outcome = lock.Acquire(projectFile, wait, result.error);
+    result.lockRefused = outcome != ProjectLock::locked;
+    result.inUse = outcome == ProjectLock::in_use;
+    return result;
+}
+
+Result HostSession::Lock(const std::filesystem::path& projectFile, std::chrono::milliseconds wait) {
+    ProjectLock lock;
+    Result result = TakeLock(lock_, lock, projectFile, wait);
+    if (result) lock_ = std::move(lock);
+    return result;
+}
+
+Result HostSession::Open(const std::filesystem::path& projectFile, const OpenOptions& options) {
+    ProjectLock lock;
+    if (!options.readOnly) {
+        Result locked = TakeLock(lock_, lock, projectFile, options.lockWait);
+        if (!locked) return locked;
+    }
     Result result;
     auto project = std::make_unique<vxcore::Project>();
     if (vxcore::Status status = vxcore::LoadProjectFile(projectFile, *project); !status) {
+        if (lock.Held() && !lock_.Held()) lock_ = std::move(lock);  // the open project keeps its lock
         result.error = status.error;
         return result;
     }
     const CompanionFiles files = CompanionFilesOf(projectFile);
-    ReadTagData(files.tagData, result);
+    std::vector<UnreadableFile> unreadable;
+    ReadTagData(files.tagData, result, unreadable);
     devodi2::LoadTagListInfoTable(project.get());
-    ReadSourceRecord(files.sources, result);
+    ReadSourceRecord(files.sources, result, unreadable);
     Adopt(std::move(project), projectFile);
+    lock_ = std::move(lock);
+    readOnly_ = options.readOnly;
+    unreadable_ = std::move(unreadable);
     return result;
 }
 
-Result HostSession::Save() {
+Result HostSession::Save(const SaveOptions& options) {
     Result result;
     if (project_ == nullptr) {
         result.error = "no project is open";
         return result;
     }
-    devodi2::SaveTagListInfoTable(project_.get());
-    vxcore::Status status = vxcore::SaveProjectFile(*project_, files_.project);
-    if (status) status = WriteTagDataFile(files_.tagData);
-    if (status) {
-        std::string error;
-        if (!CVIROdozovAzaza::GetInstance()->SaveSourceRecord(WidePath(files_.sources), error)) {
-            status = vxcore::Status::Fail(error);
-        }
+    if (readOnly_) {
+        result.error = files_.project.string() + ": opened read-only; nothing was saved";
+        return result;
     }
-    result.error = status.error;
+    for (const UnreadableFile& file : unreadable_) {
+        if (options.overwriteUnreadable || (file.file != files_.tagData && file.file != files_.sources))
+            continue;
+        result.error = file.file.string() + ": could not be read when the project was opened (" +
+                       file.reason + "); saving would replace what it holds, so nothing was saved";
+        return result;
+    }
+    devodi2::SaveTagListInfoTable(project_.get());
+    std::string projectText;
+    if (vxcore::Status status = vxcore::FormatProjectFile(*project_, files_.project, projectText); !status) {
+        result.error = status.error;
+        return result;
+    }
+    const std::string sourceRecord = CVIROdozovAzaza::GetInstance()->SourceRecordText();
+    // Everything is staged first; the project file, which names the lists, is put in place last.
+    fileapi::FileSet set;
+    fileapi::FileReplaceResult step = StageTagData(set, files_.tagData);
+    if (step) step = set.Stage(WidePath(files_.sources), Bytes(sourceRecord));
+    if (step) step = set.Stage(WidePath(files_.project), Bytes(projectText));
+    if (step) step = set.Commit();
+    if (!step) {
+        result.error = step.file + ": " + step.Description();
+        return result;
+    }
+    std::erase_if(unreadable_, [this](const UnreadableFile& file) {
+        return file.file == files_.tagData || file.file == files_.sources;
+    });
     return result;
 }
 
-Result HostSession::SaveAs(const std::filesystem::path& projectFile) {
+Result HostSession::SaveAs(const std::filesystem::path& projectFile, const SaveOptions& options) {
+    ProjectLock lock;
+    if (Result locked = TakeLock(lock_, lock, projectFile, {}); !locked) return locked;
     const CompanionFiles previous = files_;
+    const bool wasReadOnly = readOnly_;
     files_ = CompanionFilesOf(projectFile);
-    Result result = Save();
-    if (!result) files_ = previous;
+    readOnly_ = false;
+    Result result = Save(options);
+    if (!result) {
+        files_ = previous;
+        readOnly_ = wasReadOnly;
+        if (!lock_.Held() && lock.Held() && SameFile(lock.ProjectFile(), previous.project))
+            lock_ = std::move(lock);
+        return result;
+    }
+    lock_ = std::move(lock);
+    unreadable_.clear();  // they belong to the project saved before, not to this one
     return result;
 }
 

@@ -7,11 +7,13 @@
 // Used by tagctl and taghost. It calls only the library's exported functions, so link it before
 // DevOdi2 (or devodi2_core) on the link line.
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "apps/hostsession/projectlock.h"
 #include "platform/vxcore/project.h"
 
 namespace hostsession {
@@ -28,6 +30,8 @@ CompanionFiles CompanionFilesOf(const std::filesystem::path& projectFile);
 struct Result {
     std::string error;
     std::vector<std::string> warnings;
+    bool lockRefused = false;  // the error is that the project's lock could not be had (projectlock.h)
+    bool inUse = false;        // ... because another program holds it
 
     bool ok() const { return error.empty(); }
     explicit operator bool() const { return ok(); }
@@ -35,6 +39,24 @@ struct Result {
 
 // Writes the whole table to a tag data file, replacing it atomically; an empty table removes the file.
 Result WriteTagData(const std::filesystem::path& file);
+
+struct OpenOptions {
+    // Opens without the project's lock; Save then refuses.
+    bool readOnly = false;
+    // How long to wait while another program holds the lock.
+    std::chrono::milliseconds lockWait{0};
+};
+
+// A companion file that exists but could not be read when the project was opened: saving would
+// replace what it holds with nothing, so Save leaves it alone unless told to overwrite it.
+struct UnreadableFile {
+    std::filesystem::path file;
+    std::string reason;  // the system's reason, or what is wrong with the content
+};
+
+struct SaveOptions {
+    bool overwriteUnreadable = false;
+};
 
 // One open project. The session hands its project to the library (SetCoreProject) and takes it back
 // when it closes, so at most one session should be open at a time.
@@ -48,15 +70,26 @@ public:
     // Starts an empty project that will be saved at projectFile (nothing is written yet): the table
     // and the source record are emptied.
     void New(const std::filesystem::path& projectFile);
-    // Reads the project file, then the tag data file (when there is one: it restores the lists with
-    // their tags), then rebuilds the lists from the project (lists already known keep their tags),
-    // then the source record. When the project file cannot be read nothing changes; an unreadable
-    // tag data file or source record is a warning (the tags must then be updated from their sources).
-    Result Open(const std::filesystem::path& projectFile);
-    // Writes the lists into the project, then the project file, the tag data file and the source
-    // record, each replaced atomically; stops at the first failure.
-    Result Save();
-    Result SaveAs(const std::filesystem::path& projectFile);
+    // Takes the project's lock (unless read-only), then reads the project file, then the tag data
+    // file (when there is one: it restores the lists with their tags), then rebuilds the lists from
+    // the project (lists already known keep their tags), then the source record. When the lock cannot
+    // be had or the project file cannot be read nothing changes; an unreadable tag data file or
+    // source record is a warning (the tags must then be updated from their sources) and is listed in
+    // Unreadable().
+    Result Open(const std::filesystem::path& projectFile, const OpenOptions& options = {});
+    // Takes the lock of the project file a new project will be saved at (New takes none).
+    Result Lock(const std::filesystem::path& projectFile, std::chrono::milliseconds wait = {});
+    // Saves the project as one unit: the tag data file, the source record and the project file are
+    // written to temporary files first, then put in place with the project file last; a failure at
+    // any step leaves the previous files whole. Refused for a read-only session, and while a file
+    // listed in Unreadable() would be replaced (unless options say to overwrite it).
+    Result Save(const SaveOptions& options = {});
+    // Saves under another name, taking that project's lock; the old one's lock is then let go.
+    Result SaveAs(const std::filesystem::path& projectFile, const SaveOptions& options = {});
+
+    // The companion files of the open project that exist but could not be read.
+    const std::vector<UnreadableFile>& Unreadable() const { return unreadable_; }
+    bool IsReadOnly() const { return readOnly_; }
 
     bool IsOpen() const { return project_ != nullptr; }
     vxcore::Project& Project() { return *project_; }
@@ -68,6 +101,9 @@ private:
 
     std::unique_ptr<vxcore::Project> project_;
     CompanionFiles files_;
+    ProjectLock lock_;
+    bool readOnly_ = false;
+    std::vector<UnreadableFile> unreadable_;
 };
 
 }  // namespace hostsession

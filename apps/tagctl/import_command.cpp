@@ -7,6 +7,7 @@
 #include "apps/tagctl/jsonstream.h"
 #include "apps/tagctl/tablejson.h"
 #include "apps/tagctl/tagprint.h"
+#include "platform/text/text.h"
 #include "registry/labelcontainer.h"
 
 namespace tagctl {
@@ -31,7 +32,7 @@ int RunImport(const Args& given) {
 
     CVIROdozovAzaza& service = devodi2::LabelService();
     devodi2::CVIROdozovAzazaContainerImpl container;
-    const std::wstring source = Wide(args[0]);
+    const std::wstring source = text::PathFromBytes(args[0]);
     const std::wstring segmentText = Wide(segment);
     if (service.LoadLabels(&container, channel, segmentText.c_str(), source.c_str(), -1) == 0) {
         return Fail(service.LastError().empty() ? args[0] + ": cannot load the file" : service.LastError());

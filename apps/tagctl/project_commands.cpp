@@ -13,6 +13,7 @@
 #include "devodi2/devodi2.h"
 #include "platform/fileapi/fileapi.h"
 #include "platform/labelservice/labelservice.h"
+#include "platform/text/text.h"
 #include "platform/voredo/voredo.h"
 #include "registry/labelcontainer.h"
 #include "registry/taglistinfotable.h"
@@ -22,6 +23,8 @@ namespace {
 
 constexpr std::size_t kMaxNameLength = 32;  // as the tag manager's name field
 constexpr auto kProgressAfter = std::chrono::milliseconds(500);
+// How long a command that changes a project waits while another program holds it.
+constexpr auto kLockWait = std::chrono::seconds(10);
 
 devodi2::TagListInfoTable& Table() {
     return devodi2::GetTagListInfoTable();
@@ -31,9 +34,16 @@ void PrintWarnings(const hostsession::Result& result) {
     for (const std::string& warning : result.warnings) std::cerr << "tagctl: warning: " << warning << '\n';
 }
 
-// Opens the project; false (after printing why) when it cannot be opened.
-bool OpenProject(hostsession::HostSession& session, const std::string& file) {
-    const hostsession::Result result = session.Open(file);
+enum class Access { read_only, change };
+
+// Opens the project; false (after printing why) when it cannot be opened. A command that changes the
+// project holds its lock from before it reads until after it saved, so no other writer's change is
+// lost in between.
+bool OpenProject(hostsession::HostSession& session, const std::string& file, Access access) {
+    hostsession::OpenOptions options;
+    options.readOnly = access == Access::read_only;
+    options.lockWait = kLockWait;
+    const hostsession::Result result = session.Open(file, options);
     if (!result) {
         Fail(result.error);
         return false;
@@ -42,9 +52,15 @@ bool OpenProject(hostsession::HostSession& session, const std::string& file) {
     return true;
 }
 
-int SaveProject(hostsession::HostSession& session) {
-    const hostsession::Result result = session.Save();
-    if (!result) return Fail(result.error);
+// force: replace a tag data file or source record that could not be read when the project was opened.
+int SaveProject(hostsession::HostSession& session, bool force) {
+    hostsession::SaveOptions options;
+    options.overwriteUnreadable = force;
+    const hostsession::Result result = session.Save(options);
+    if (!result) {
+        const bool unreadable = !force && !session.Unreadable().empty();
+        return Fail(result.error + (unreadable ? " (add --force to replace it)" : ""));
+    }
     PrintWarnings(result);
     return 0;
 }
@@ -107,7 +123,7 @@ int RunNew(const Args& given) {
     for (std::string plc; TakeOption(args, "--plc", plc);) plcs.push_back(plc);
     if (args.size() != 1) return Fail("usage: tagctl project-new PROJECT [--plc CHANNEL=TYPE]... [--force]");
     const std::filesystem::path file = args[0];
-    if (!force && fileapi::Exists(Wide(file.string()))) {
+    if (!force && fileapi::Exists(text::PathFromBytes(file.native()))) {
         return Fail(file.string() + ": already exists (add --force to replace it)");
     }
     if (plcs.empty()) plcs.push_back("1=logix-ethernet");
@@ -129,7 +145,8 @@ int RunNew(const Args& given) {
         }
         session.Project().SetPlcType(channel - 1, type);
     }
-    if (const int failed = SaveProject(session); failed != 0) return failed;
+    if (const hostsession::Result locked = session.Lock(file, kLockWait); !locked) return Fail(locked.error);
+    if (const int failed = SaveProject(session, force); failed != 0) return failed;
     std::cout << "created " << file.string() << '\n';
     return 0;
 }
@@ -169,16 +186,19 @@ int RunAdd(const Args& given) {
     TakeOption(args, "--channel", channelText);
     TakeOption(args, "--segment", segmentText);
     const bool update = TakeFlag(args, "--update");
+    const bool force = TakeFlag(args, "--force");
     if (args.size() != 2) {
         return Fail(
-            "usage: tagctl project-add PROJECT SOURCE [--name NAME] [--channel N] [--segment S] [--update]");
+            "usage: tagctl project-add PROJECT SOURCE [--name NAME] [--channel N] [--segment S] [--update] "
+            "[--force]");
     }
     int channel = 0;
     if (!ParseNumber(channelText, channel) || channel < 1 || channel > vxcore::kChannelCount) {
         return Fail("--channel takes 1 to 4, not '" + channelText + "'");
     }
     std::error_code ec;
-    const std::wstring source = Wide(std::filesystem::absolute(args[1], ec).lexically_normal().string());
+    const std::wstring source =
+        text::PathFromBytes(std::filesystem::absolute(args[1], ec).lexically_normal().native());
     if (ec || !fileapi::Exists(source)) return Fail(args[1] + ": no such file");
     if (fileapi::IsDirectory(source)) return Fail(args[1] + ": is a folder, not a tag export file");
     std::wstring listName = hasName ? Wide(name) : fileapi::RemoveExtension(fileapi::FileName(source));
@@ -187,7 +207,7 @@ int RunAdd(const Args& given) {
     if (listName.size() > kMaxNameLength) return Fail("a tag list name has at most 32 characters");
 
     hostsession::HostSession session;
-    if (!OpenProject(session, args[0])) return 1;
+    if (!OpenProject(session, args[0], Access::change)) return 1;
     vxcore::VxPlcIF* plc = session.Project().GetPlcIF(channel - 1);
     if (plc == nullptr) return Fail("channel " + channelText + " has no PLC in this project");
     if (!CVIROdozovAzazaPlc::IsPlcIFSupportABTag(plc)) {
@@ -209,7 +229,7 @@ int RunAdd(const Args& given) {
     if (update && devodi2::UpdateTags(static_cast<std::uint32_t>(index)) == 0) {
         status = Fail(Utf8(listName) + ": tags not loaded: " + devodi2::LabelService().LastError());
     }
-    if (const int failed = SaveProject(session); failed != 0) return failed;
+    if (const int failed = SaveProject(session, force); failed != 0) return failed;
     std::cout << "added tag list " << index << " '" << Utf8(listName) << "'";
     if (update && status == 0)
         std::cout << " with " << devodi2::GetTagCount(static_cast<std::uint32_t>(index)) << " tags";
@@ -219,15 +239,17 @@ int RunAdd(const Args& given) {
 
 // --- project-remove ------------------------------------------------------------------------------
 
-int RunRemove(const Args& args) {
-    if (args.size() != 2) return Fail("usage: tagctl project-remove PROJECT LIST");
+int RunRemove(const Args& given) {
+    Args args = given;
+    const bool force = TakeFlag(args, "--force");
+    if (args.size() != 2) return Fail("usage: tagctl project-remove PROJECT LIST [--force]");
     hostsession::HostSession session;
-    if (!OpenProject(session, args[0])) return 1;
+    if (!OpenProject(session, args[0], Access::change)) return 1;
     std::size_t index = 0;
     if (!FindList(args[1], index)) return 1;
     const std::string name = Utf8(Table().Lists()[index].name);
     Table().RemoveTagListAt(index);
-    if (const int failed = SaveProject(session); failed != 0) return failed;
+    if (const int failed = SaveProject(session, force); failed != 0) return failed;
     std::cout << "removed tag list " << index << " '" << name << "'\n";
     return 0;
 }
@@ -239,7 +261,7 @@ int RunLists(const Args& given) {
     const bool json = TakeFlag(args, "--json");
     if (args.size() != 1) return Fail("usage: tagctl project-lists [--json] PROJECT");
     hostsession::HostSession session;
-    if (!OpenProject(session, args[0])) return 1;
+    if (!OpenProject(session, args[0], Access::read_only)) return 1;
 
     if (json) {
         Json channels = Json::array();
@@ -273,7 +295,7 @@ int RunLists(const Args& given) {
         std::printf("%-3zu  %-*s  %-2d  %-8s  %6zu  %-10s  %s\n", i, static_cast<int>(nameWidth),
                     Utf8(list.name).c_str(), list.channel,
                     Utf8(hostsession::SegmentText(list.segment)).c_str(), list.tags.size(),
-                    hostsession::SourceStateWord(SourceState(i).state), Utf8(list.sourcePath).c_str());
+                    hostsession::SourceStateWord(SourceState(i).state), text::PathToBytes(list.sourcePath).c_str());
     }
     std::printf("%zu tag lists\n", Table().Count());
     return 0;
@@ -287,7 +309,7 @@ int RunUpdate(const Args& given) {
     if (args.size() != 1 && args.size() != 2)
         return Fail("usage: tagctl project-update PROJECT [LIST] [--force]");
     hostsession::HostSession session;
-    if (!OpenProject(session, args[0])) return 1;
+    if (!OpenProject(session, args[0], Access::change)) return 1;
 
     std::vector<std::size_t> chosen;
     if (args.size() == 2) {
@@ -323,7 +345,7 @@ int RunUpdate(const Args& given) {
         ++failed;
         std::cerr << "tagctl: " << name << ": tags not updated: " << why << '\n';
     }
-    if (const int saveFailed = SaveProject(session); saveFailed != 0) return saveFailed;
+    if (const int saveFailed = SaveProject(session, force); saveFailed != 0) return saveFailed;
     std::cout << "updated " << updated << " tag lists, " << unchanged << " unchanged, " << failed
               << " failed\n";
     return failed == 0 ? 0 : Fail(std::to_string(failed) + " tag lists could not be updated");
@@ -337,17 +359,20 @@ std::size_t TagTotal() {
     return total;
 }
 
-int RunWriteTags(const Args& args) {
-    if (args.size() != 1 && args.size() != 2) return Fail("usage: tagctl project-write-tags PROJECT [FILE]");
+int RunWriteTags(const Args& given) {
+    Args args = given;
+    const bool force = TakeFlag(args, "--force");
+    if (args.size() != 1 && args.size() != 2)
+        return Fail("usage: tagctl project-write-tags PROJECT [FILE] [--force]");
     hostsession::HostSession session;
-    if (!OpenProject(session, args[0])) return 1;
+    if (!OpenProject(session, args[0], args.size() == 2 ? Access::read_only : Access::change)) return 1;
     const std::filesystem::path file =
         args.size() == 2 ? std::filesystem::path(args[1]) : session.Files().tagData;
     if (args.size() == 2) {
         if (Table().Count() == 0) return Fail("the project has no tag lists; nothing written");
         const hostsession::Result result = hostsession::WriteTagData(file);
         if (!result) return Fail(result.error);
-    } else if (const int failed = SaveProject(session); failed != 0) {
+    } else if (const int failed = SaveProject(session, force); failed != 0) {
         return failed;
     }
     std::cout << "wrote " << Table().Count() << " tag lists with " << TagTotal() << " tags to "
@@ -355,20 +380,23 @@ int RunWriteTags(const Args& args) {
     return 0;
 }
 
-int RunReadTags(const Args& args) {
-    if (args.size() != 1 && args.size() != 2) return Fail("usage: tagctl project-read-tags PROJECT [FILE]");
+int RunReadTags(const Args& given) {
+    Args args = given;
+    const bool force = TakeFlag(args, "--force");
+    if (args.size() != 1 && args.size() != 2)
+        return Fail("usage: tagctl project-read-tags PROJECT [FILE] [--force]");
     hostsession::HostSession session;
-    if (!OpenProject(session, args[0])) return 1;
+    if (!OpenProject(session, args[0], args.size() == 2 ? Access::change : Access::read_only)) return 1;
     const std::filesystem::path file =
         args.size() == 2 ? std::filesystem::path(args[1]) : session.Files().tagData;
     if (args.size() == 2) {
         // The file replaces the table; the project then keeps the tags of its own lists.
-        if (devodi2::TagDataFileReadW(Wide(file.string()).c_str()) == 0) {
+        if (devodi2::TagDataFileReadW(text::PathFromBytes(file.native()).c_str()) == 0) {
             devodi2::LoadTagListInfoTable(&session.Project());
             return Fail(file.string() + ": not a tag data file, or it cannot be read");
         }
         devodi2::LoadTagListInfoTable(&session.Project());
-        if (const int failed = SaveProject(session); failed != 0) return failed;
+        if (const int failed = SaveProject(session, force); failed != 0) return failed;
     }
     std::size_t withTags = 0;
     for (const auto& list : Table().Lists()) withTags += list.tags.empty() ? 0 : 1;
@@ -382,16 +410,16 @@ const Command kCommands[] = {
      "PROJECT [--plc CHANNEL=TYPE]... [--force]  create a project (TYPE: logix-ethernet, "
      "logix-serial, modbus-tcp; default 1=logix-ethernet)",
      RunNew},
-    {"project-add", "PROJECT SOURCE [--name NAME] [--channel N] [--segment S] [--update]  add a tag list",
-     RunAdd},
-    {"project-remove", "PROJECT LIST  remove a tag list (LIST: its index or its name)", RunRemove},
+    {"project-add",
+     "PROJECT SOURCE [--name NAME] [--channel N] [--segment S] [--update] [--force]  add a tag list", RunAdd},
+    {"project-remove", "PROJECT LIST [--force]  remove a tag list (LIST: its index or its name)", RunRemove},
     {"project-lists", "[--json] PROJECT  show the tag lists with tag counts and source state", RunLists},
     {"project-update",
      "PROJECT [LIST] [--force]  reload tags of one list, or of every list whose source changed", RunUpdate},
-    {"project-write-tags", "PROJECT [FILE]  write the tag data file (default: PROJECT.tagdata)",
+    {"project-write-tags", "PROJECT [FILE] [--force]  write the tag data file (default: PROJECT.tagdata)",
      RunWriteTags},
-    {"project-read-tags", "PROJECT [FILE]  take the tags of the project's lists from a tag data file",
-     RunReadTags},
+    {"project-read-tags",
+     "PROJECT [FILE] [--force]  take the tags of the project's lists from a tag data file", RunReadTags},
 };
 
 }  // namespace

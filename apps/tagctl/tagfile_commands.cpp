@@ -10,6 +10,7 @@
 #include "apps/tagctl/commands.h"
 #include "apps/tagctl/tablejson.h"
 #include "apps/tagctl/tagprint.h"
+#include "platform/text/text.h"
 #include "registry/taglistinfotable.h"
 #include "tagfile/tagdatafile.h"
 
@@ -49,7 +50,7 @@ int RunPack(const Args& args) {
         return Fail(in + ": " + e.what());
     }
     if (table.Empty()) return Fail(in + ": no tag list to write; " + out + " was not written");
-    const devodi2::TagDataWriteResult result = devodi2::WriteTagDataFile(Wide(out), table);
+    const devodi2::TagDataWriteResult result = devodi2::WriteTagDataFile(text::PathFromBytes(out), table);
     if (result.status != devodi2::write_ok) return Fail("cannot write " + out + ": " + result.Description());
     return 0;
 }
@@ -93,7 +94,7 @@ int RunDump(const Args& given) {
     if (args.size() != 1) return Fail("usage: tagctl dump [--json] IN");
     const std::string& in = args[0];
     devodi2::TagListInfoTable& table = devodi2::GetTagListInfoTable();
-    const devodi2::TagDataReadResult result = devodi2::ReadTagDataFile(Wide(in), table);
+    const devodi2::TagDataReadResult result = devodi2::ReadTagDataFile(text::PathFromBytes(in), table);
     if (!result.IsTagDataFile()) return Fail(in + ": " + result.Description());
     if (json) {
         std::cout << DumpJson(TableToJson(table)) << '\n';

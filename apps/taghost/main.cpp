@@ -27,7 +27,9 @@ struct Options {
     std::string error;
 };
 
-Options ParseOptions(const QStringList& args) {
+// argv holds the arguments as given (Qt's own removed, like args): the project's name is taken from
+// it as bytes, since a name that is not UTF-8 would not survive a QString.
+Options ParseOptions(const QStringList& args, char** argv) {
     Options options;
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString& arg = args[i];
@@ -48,7 +50,7 @@ Options ParseOptions(const QStringList& args) {
             options.error = "more than one project given";
             return options;
         } else {
-            options.project = arg.toStdString();
+            options.project = argv != nullptr ? std::string(argv[i]) : arg.toStdString();
         }
     }
     return options;
@@ -64,7 +66,8 @@ int main(int argc, char** argv) {
     // The import dialog's route button opens the PLC interface's route editor.
     vxcore::InstallRouteDialog();
 
-    const Options options = ParseOptions(QApplication::arguments());
+    const QStringList args = QApplication::arguments();
+    const Options options = ParseOptions(args, args.size() == argc ? argv : nullptr);
     if (!options.error.empty()) {
         std::fprintf(
             stderr,
@@ -77,7 +80,8 @@ int main(int argc, char** argv) {
     taghost::TagHostWindow window;
     window.show();
     if (options.project) {
-        const auto result = window.OpenProject(*options.project);
+        const auto result =
+            batch ? window.OpenProject(*options.project) : window.OpenProjectAsking(*options.project);
         if (!result) {
             if (batch) {
                 std::fprintf(stderr, "taghost: %s\n", result.error.c_str());

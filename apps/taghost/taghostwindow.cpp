@@ -61,6 +61,28 @@ std::wstring ToWide(const QString& path) {
     return path.toStdWString();
 }
 
+// Another program has the project, or it cannot be locked (a read-only folder): it can still be looked at.
+bool AskOpenReadOnly(QWidget* parent, const hostsession::Result& refused) {
+    return QMessageBox::question(parent, QObject::tr("Open Project"),
+                                 QObject::tr("%1.\n\nOpen it read-only? Changes cannot be saved to it then.")
+                                     .arg(QString::fromStdString(refused.error))) == QMessageBox::Yes;
+}
+
+// Saving would replace files that could not be read when the project was opened, and what they hold.
+bool AskOverwriteUnreadable(QWidget* parent, const std::vector<hostsession::UnreadableFile>& files) {
+    QString list;
+    for (const auto& file : files) {
+        list += QStringLiteral("%1 (%2)\n").arg(FromPath(file.file), QString::fromStdString(file.reason));
+    }
+    return QMessageBox::question(
+               parent, QObject::tr("Save Project"),
+               QObject::tr("These files could not be read when the project was opened:\n%1\n"
+                           "Saving replaces them with the tag lists shown here, and what they "
+                           "hold is lost. Replace them?")
+                   .arg(list),
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
 const char* kProjectFilter = "Projects (*.vxproj);;All files (*)";
 const char* kTagDataFilter = "Tag data files (*.tagdata);;All files (*)";
 
@@ -365,8 +387,9 @@ void TagHostWindow::NewProject() {
     RefreshView();
 }
 
-hostsession::Result TagHostWindow::OpenProject(const std::filesystem::path& file) {
-    const auto result = session_.Open(file);
+hostsession::Result TagHostWindow::OpenProject(const std::filesystem::path& file,
+                                               const hostsession::OpenOptions& options) {
+    const auto result = session_.Open(file, options);
     if (result) {
         outcomes_.Clear();
         untitled_ = false;
@@ -381,9 +404,17 @@ hostsession::Result TagHostWindow::OpenProject(const std::filesystem::path& file
     return result;
 }
 
-hostsession::Result TagHostWindow::SaveProject() {
+hostsession::Result TagHostWindow::OpenProjectAsking(const std::filesystem::path& file) {
+    const auto result = OpenProject(file);
+    if (!result.lockRefused || !AskOpenReadOnly(this, result)) return result;
+    hostsession::OpenOptions readOnly;
+    readOnly.readOnly = true;
+    return OpenProject(file, readOnly);
+}
+
+hostsession::Result TagHostWindow::SaveProject(const hostsession::SaveOptions& options) {
     if (untitled_) return {"the project has no file yet: use Save Project As", {}};
-    const auto result = session_.Save();
+    const auto result = session_.Save(options);
     ShowResult(tr("Saved %1").arg(FromPath(session_.ProjectFile())), result);
     if (result) {
         setWindowModified(false);
@@ -443,7 +474,7 @@ void TagHostWindow::OnOpen() {
     const QString file =
         QFileDialog::getOpenFileName(this, tr("Open Project"), StartFolder(), tr(kProjectFilter));
     if (file.isEmpty()) return;
-    const auto result = OpenProject(ToPath(file));
+    const auto result = OpenProjectAsking(ToPath(file));
     if (!result) QMessageBox::warning(this, tr("Open Project"), QString::fromStdString(result.error));
 }
 
@@ -455,7 +486,12 @@ void TagHostWindow::OpenFromMenu(const QString& file) {
 
 bool TagHostWindow::OnSave() {
     if (untitled_) return OnSaveAs();
-    const auto result = SaveProject();
+    hostsession::SaveOptions options;
+    if (!session_.IsReadOnly() && !session_.Unreadable().empty()) {
+        if (!AskOverwriteUnreadable(this, session_.Unreadable())) return;
+        options.overwriteUnreadable = true;
+    }
+    const auto result = SaveProject(options);
     if (!result) QMessageBox::warning(this, tr("Save Project"), QString::fromStdString(result.error));
     return result.ok();
 }

@@ -35,9 +35,12 @@ public:
 
     // Opens a project file with its tag data and source record. Warnings go to the log; an error
     // leaves the current project open. Asks nothing: the menu asks about unsaved changes first.
-    hostsession::Result OpenProject(const std::filesystem::path& file);
+    hostsession::Result OpenProject(const std::filesystem::path& file,
+                                    const hostsession::OpenOptions& options = {});
+    // The same, asking the user whether to open read-only when another program has the project.
+    hostsession::Result OpenProjectAsking(const std::filesystem::path& file);
     // Saves into the project's file; an untitled project has none yet and fails.
-    hostsession::Result SaveProject();
+    hostsession::Result SaveProject(const hostsession::SaveOptions& options = {});
     hostsession::Result SaveProjectAs(const std::filesystem::path& file);
     // Starts an untitled project with no lists.
     void NewProject();

@@ -20,7 +20,7 @@ std::uint64_t ToFileTime(std::int64_t seconds, std::int64_t nanoseconds) {
 }
 
 std::string NativePath(const std::wstring& path) {
-    return text::ToUtf8(path);
+    return text::PathToBytes(path);
 }
 
 std::optional<std::uint64_t> ReadLastWriteTime(const std::wstring& path) {

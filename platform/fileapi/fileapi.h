@@ -23,7 +23,8 @@ bool IsRelative(const std::wstring& path);
 std::wstring FileName(const std::wstring& path);
 std::wstring RemoveExtension(const std::wstring& name);
 
-// The native (UTF-8) form of a path, and stdio on it.
+// The native form of a path (its bytes: UTF-8, with undecodable bytes restored; text::PathToBytes),
+// and stdio on it.
 std::string NativePath(const std::wstring& path);
 std::FILE* OpenFile(const std::wstring& path, const char* mode);
 

@@ -1,6 +1,8 @@
 #include "platform/fileapi/filereplace.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,8 +12,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <set>
 
 #include "platform/fileapi/fileapi.h"
+#include "platform/text/text.h"
 
 namespace fileapi {
 namespace {
@@ -49,18 +53,101 @@ std::string NameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Creates ".<name>.<random>.tmp" next to the target, exclusively. Returns the descriptor or -1.
-int CreateTemporary(const std::string& target, std::string& tempPath) {
-    thread_local std::mt19937 generator{std::random_device{}()};
-    const std::string stem = FolderOf(target) + "/." + NameOf(target) + ".";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char suffix[16];
-        std::snprintf(suffix, sizeof suffix, "%06x", static_cast<unsigned>(generator() & 0xFFFFFF));
-        tempPath = stem + suffix + ".tmp";
-        const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
+// ".<16 hex digits of the target name's hash>." : every temporary name of one target starts so.
+std::string TemporaryPrefix(const std::string& target) {
+    std::uint64_t hash = 14695981039346656037ULL;  // FNV-1a
+    for (const char c : NameOf(target)) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ULL;
     }
-    return -1;
+    char text[20];
+    std::snprintf(text, sizeof text, ".%016llx.", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+constexpr std::string_view kTemporarySuffix = ".tmp";
+constexpr std::size_t kTemporaryNameLength = 1 + 16 + 1 + 8 + 4;
+
+std::string FreshTemporaryPath(const std::string& target) {
+    thread_local std::mt19937 generator{std::random_device{}()};
+    char suffix[12];
+    std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(generator()));
+    return FolderOf(target) + "/" + TemporaryPrefix(target) + suffix + std::string(kTemporarySuffix);
+}
+
+// Empties and removes a temporary folder (StageWrittenBy): its files are all temporary.
+void RemoveTemporaryFolder(const std::string& path) {
+    if (DIR* dir = ::opendir(path.c_str())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string_view name = entry->d_name;
+            if (name != "." && name != "..") ::unlink((path + "/" + std::string(name)).c_str());
+        }
+        ::closedir(dir);
+    }
+    ::rmdir(path.c_str());
+}
+
+// Removes the temporary files (and folders) of the target that nobody holds locked: what a crashed
+// save left.
+void RemoveStaleTemporaries(const std::string& target) {
+    const std::string folder = FolderOf(target);
+    const std::string prefix = TemporaryPrefix(target);
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name.size() != kTemporaryNameLength || !name.starts_with(prefix) ||
+            !name.ends_with(kTemporarySuffix))
+            continue;
+        const std::string path = folder + "/" + std::string(name);
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat opened {};
+        struct stat named {};
+        if (::fstat(fd, &opened) == 0 && (S_ISREG(opened.st_mode) || S_ISDIR(opened.st_mode)) &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+            named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
+            if (S_ISDIR(opened.st_mode)) {
+                RemoveTemporaryFolder(path);
+            } else {
+                ::unlink(path.c_str());
+            }
+        }
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+// Creates a new temporary file for the target, locked. Unnamed where the file system allows it
+// (tempPath stays empty), else named and created exclusively. Returns the descriptor or -1.
+int CreateTemporary(const std::string& target, std::string& tempPath) {
+    tempPath.clear();
+    int fd = ::open(FolderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            tempPath = FreshTemporaryPath(target);
+            fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd >= 0 || errno != EEXIST) break;
+        }
+        if (fd < 0) tempPath.clear();
+    }
+    if (fd >= 0) ::flock(fd, LOCK_EX);
+    return fd;
+}
+
+// Gives an unnamed temporary file its temporary name. 0 or an errno value.
+int NameTemporary(int fd, const std::string& target, std::string& tempPath) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tempPath = FreshTemporaryPath(target);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, tempPath.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+        // Without /proc, only a privileged process can link the descriptor itself.
+        if (errno == ENOENT && ::linkat(fd, "", AT_FDCWD, tempPath.c_str(), AT_EMPTY_PATH) == 0) return 0;
+        if (errno != EEXIST) break;
+    }
+    const int error = errno;
+    tempPath.clear();
+    return error;
 }
 
 bool WriteAll(const FileReplaceOps& ops, int fd, std::span<const std::uint8_t> bytes) {
@@ -78,7 +165,7 @@ bool WriteAll(const FileReplaceOps& ops, int fd, std::span<const std::uint8_t> b
     return true;
 }
 
-// Makes the rename itself durable; a failure here costs nothing that was written.
+// Makes the renames themselves durable; a failure here costs nothing that was written.
 void SyncFolder(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
@@ -86,7 +173,45 @@ void SyncFolder(const std::string& folder) {
     ::close(fd);
 }
 
+bool Exists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// 0 when nothing or a regular file stands at the (resolved) target, else the errno value to report.
+int CheckWritable(const std::string& target) {
+    struct stat st {};
+    if (::stat(target.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return 0;
+    return S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+}
+
+FileReplaceResult Failure(FileReplaceStep step, int error, const std::string& file) {
+    errno = error;
+    return {step, error, file};
+}
+
 }  // namespace
+
+struct FileSet::Entry {
+    std::string target;
+    bool removal = false;
+    bool existed = false;    // whether the target stood before the commit
+    int lockFd = -1;         // keeps the temporary file locked until it is in place or discarded
+    std::string temp;        // the staged file's temporary name
+    std::string tempFolder;  // for StageWrittenBy: the locked temporary folder that holds it
+    std::string backup;      // during a commit: a second name of the previous file, to put it back
+
+    void Release() {
+        if (!temp.empty()) ::unlink(temp.c_str());
+        if (!tempFolder.empty()) RemoveTemporaryFolder(tempFolder);
+        if (!backup.empty()) ::unlink(backup.c_str());
+        temp.clear();
+        tempFolder.clear();
+        backup.clear();
+        if (lockFd >= 0) ::close(lockFd);
+        lockFd = -1;
+    }
+};
 
 const FileReplaceOps& FileReplaceOps::System() {
     static const FileReplaceOps ops{SystemWrite, SystemFsync, SystemClose, SystemRename};
@@ -98,6 +223,10 @@ std::string FileReplaceResult::Description() const {
     switch (step) {
         case replace_done:
             return "written";
+        case replace_not_regular:
+            return error == EISDIR
+                       ? "a folder stands there; only a regular file is replaced"
+                       : "not a regular file (a device, FIFO or socket); only a regular file is replaced";
         case replace_create:
             what = "cannot create a temporary file next to it";
             break;
@@ -113,43 +242,175 @@ std::string FileReplaceResult::Description() const {
         case replace_rename:
             what = "cannot replace the file";
             break;
+        case replace_remove:
+            what = "cannot remove the file";
+            break;
     }
     return std::string(what) + ": " + std::strerror(error);
 }
 
-FileReplaceResult ReplaceFile(const std::wstring& path, std::span<const std::uint8_t> bytes,
-                              const FileReplaceOps& ops) {
-    const std::string target = ResolveTarget(fileapi::NativePath(path));
+FileSet::FileSet(const FileReplaceOps& ops) : ops_(ops) {}
+
+FileSet::~FileSet() {
+    Discard();
+}
+
+void FileSet::Discard() {
+    for (Entry& entry : entries_) entry.Release();
+    entries_.clear();
+}
+
+FileReplaceResult FileSet::Add(Entry entry) {
+    entries_.push_back(std::move(entry));
+    return {};
+}
+
+FileReplaceResult FileSet::Stage(const std::wstring& path, std::span<const std::uint8_t> bytes) {
+    Entry entry;
+    entry.target = ResolveTarget(NativePath(path));
+    const std::string& target = entry.target;
+    if (const int error = CheckWritable(target); error != 0)
+        return Failure(replace_not_regular, error, target);
+    RemoveStaleTemporaries(target);
+
     std::string tempPath;
-    int fd = CreateTemporary(target, tempPath);
-    if (fd < 0) return {replace_create, errno};
+    const int fd = CreateTemporary(target, tempPath);
+    if (fd < 0) return Failure(replace_create, errno, target);
+    entry.lockFd = ::dup(fd);
+    entry.temp = tempPath;
 
     struct stat existing {};
     if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
         ::fchmod(fd, existing.st_mode & 07777);
     }
-
-    FileReplaceStep failed = replace_done;
-    if (!WriteAll(ops, fd, bytes)) {
-        failed = replace_write;
-    } else if (ops.fsync(fd) != 0) {
-        failed = replace_flush;
-    }
-    if (failed == replace_done) {
-        const int closed = ops.close(fd);
-        fd = -1;  // closed either way
-        if (closed != 0) failed = replace_close;
-    }
-    if (failed == replace_done && ops.rename(tempPath.c_str(), target.c_str()) != 0) failed = replace_rename;
-
-    if (failed != replace_done) {
+    if (!WriteAll(ops_, fd, bytes)) {
         const int error = errno;
-        if (fd >= 0) ::close(fd);
-        ::unlink(tempPath.c_str());
-        return {failed, error};
+        ::close(fd);
+        entry.Release();
+        return Failure(replace_write, error, target);
     }
-    SyncFolder(FolderOf(target));
-    return {};
+    if (ops_.fsync(fd) != 0) {
+        const int error = errno;
+        ::close(fd);
+        entry.Release();
+        return Failure(replace_flush, error, target);
+    }
+    if (entry.temp.empty()) {
+        if (const int error = NameTemporary(fd, target, entry.temp); error != 0) {
+            ::close(fd);
+            entry.Release();
+            return Failure(replace_create, error, target);
+        }
+    }
+    if (ops_.close(fd) != 0) {
+        const int error = errno;
+        entry.Release();
+        return Failure(replace_close, error, target);
+    }
+    return Add(std::move(entry));
+}
+
+// The writer saves into a temporary folder of its own, locked while staged, so that whatever the writer
+// leaves there (its own temporary files after a crash) goes with the folder.
+FileReplaceResult FileSet::StageWrittenBy(const std::wstring& path,
+                                          const std::function<int(const std::wstring& tempPath)>& write) {
+    Entry entry;
+    entry.target = ResolveTarget(NativePath(path));
+    const std::string& target = entry.target;
+    if (const int error = CheckWritable(target); error != 0)
+        return Failure(replace_not_regular, error, target);
+    RemoveStaleTemporaries(target);
+
+    for (int attempt = 0; attempt < 100 && entry.tempFolder.empty(); ++attempt) {
+        const std::string folder = FreshTemporaryPath(target);
+        if (::mkdir(folder.c_str(), 0700) == 0) {
+            entry.tempFolder = folder;
+        } else if (errno != EEXIST) {
+            break;
+        }
+    }
+    if (entry.tempFolder.empty()) return Failure(replace_create, errno, target);
+    entry.lockFd = ::open(entry.tempFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (entry.lockFd >= 0) ::flock(entry.lockFd, LOCK_EX);
+
+    const std::string tempPath = entry.tempFolder + "/data";
+    if (const int error = write(text::PathFromBytes(tempPath)); error != 0) {
+        entry.Release();
+        return Failure(replace_write, error, target);
+    }
+    entry.temp = tempPath;
+    struct stat existing {};
+    if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+        ::chmod(tempPath.c_str(), existing.st_mode & 07777);
+    }
+    return Add(std::move(entry));
+}
+
+FileReplaceResult FileSet::StageRemoval(const std::wstring& path) {
+    Entry entry;
+    entry.target = ResolveTarget(NativePath(path));
+    if (const int error = CheckWritable(entry.target); error != 0) {
+        return Failure(replace_not_regular, error, entry.target);
+    }
+    entry.removal = true;
+    return Add(std::move(entry));
+}
+
+FileReplaceResult FileSet::Commit() {
+    const bool group = entries_.size() > 1;
+    FileReplaceResult failed;
+    std::size_t done = 0;
+    for (; done < entries_.size(); ++done) {
+        Entry& entry = entries_[done];
+        entry.existed = Exists(entry.target);
+        if (entry.removal) {
+            if (!entry.existed) continue;
+            const std::string backup = FreshTemporaryPath(entry.target);
+            if (::rename(entry.target.c_str(), backup.c_str()) != 0) {
+                failed = {replace_remove, errno, entry.target};
+                break;
+            }
+            entry.backup = backup;
+            continue;
+        }
+        // Only a group can need the previous file back; a second name keeps it until the end.
+        if (group && entry.existed) {
+            const std::string backup = FreshTemporaryPath(entry.target);
+            if (::link(entry.target.c_str(), backup.c_str()) == 0) entry.backup = backup;
+        }
+        if (ops_.rename(entry.temp.c_str(), entry.target.c_str()) != 0) {
+            failed = {replace_rename, errno, entry.target};
+            break;
+        }
+        entry.temp.clear();
+    }
+
+    if (done == entries_.size()) {
+        std::set<std::string> folders;
+        for (const Entry& entry : entries_) folders.insert(FolderOf(entry.target));
+        for (const std::string& folder : folders) SyncFolder(folder);
+        Discard();
+        return {};
+    }
+    // Put back what was already replaced, newest first.
+    for (std::size_t i = done; i-- > 0;) {
+        Entry& entry = entries_[i];
+        if (!entry.backup.empty()) {
+            ::rename(entry.backup.c_str(), entry.target.c_str());
+            entry.backup.clear();
+        } else if (!entry.removal && !entry.existed) {
+            ::unlink(entry.target.c_str());
+        }
+    }
+    Discard();
+    return Failure(failed.step, failed.error, failed.file);
+}
+
+FileReplaceResult ReplaceFile(const std::wstring& path, std::span<const std::uint8_t> bytes,
+                              const FileReplaceOps& ops) {
+    FileSet set(ops);
+    if (FileReplaceResult staged = set.Stage(path, bytes); !staged) return staged;
+    return set.Commit();
 }
 
 }  // namespace fileapi

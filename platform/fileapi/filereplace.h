@@ -1,15 +1,30 @@
 #pragma once
 
-// Replacing a file so that a failure never costs the previous one: the bytes go to a temporary file
-// in the target's folder, are flushed to the disk, and only then is the temporary file renamed over
-// the target. On any failure the temporary file is removed and the target is left as it was.
+// Replacing files so that a failure never costs the previous ones. The bytes go to a temporary file
+// in the target's folder and are flushed to the disk (staging); only then is the temporary file
+// renamed over the target (commit). A group of files (FileSet) is committed in order, and when one
+// of them cannot be put in place, those already in place get their previous content back.
+//
+// Temporary files: where the file system offers unnamed files (O_TMPFILE) the data is written to an
+// unnamed file that gets a name only once it is complete and flushed; elsewhere a named one is used.
+// Their names, ".<hash of the target's name>.<random>.tmp", have a fixed length of 30 bytes, so any
+// target name the file system takes can be written. A temporary file is locked (flock) while in
+// use; staging a file removes every unlocked temporary file of the same target, so what a crash
+// leaves behind does not survive the next save of that file.
+//
+// Only a regular file is replaced: where a device, FIFO, socket or folder stands (or a symbolic link
+// leads to one) nothing is written. A symbolic link to a regular file is written through: the file
+// it names is replaced and the link stays. An existing target keeps its permission bits; a new one
+// gets 0666 less the umask.
 
 #include <sys/types.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace fileapi {
 
@@ -25,25 +40,58 @@ struct FileReplaceOps {
 
 enum FileReplaceStep {
     replace_done,
-    replace_create,  // the temporary file could not be created
-    replace_write,   // a write failed or wrote nothing
-    replace_flush,   // fsync failed
+    replace_not_regular,  // something other than a regular file stands at the target
+    replace_create,       // the temporary file could not be created
+    replace_write,        // a write failed or wrote nothing
+    replace_flush,        // fsync failed
     replace_close,
-    replace_rename,  // the target could not be replaced (a folder, another file system, ...)
+    replace_rename,  // the target could not be replaced (another file system, ...)
+    replace_remove,  // a file to be removed could not be moved out of the way
 };
 
 struct FileReplaceResult {
     FileReplaceStep step = replace_done;
-    int error = 0;  // errno of the failed step
+    int error = 0;     // errno of the failed step
+    std::string file;  // the target concerned (native path), set on failure
 
     explicit operator bool() const { return step == replace_done; }
     // For instance "cannot create a temporary file next to it: No such file or directory".
     std::string Description() const;
 };
 
-// A target that is a symbolic link is written through: the file it names is replaced.
-// An existing target keeps its permission bits; a new one gets 0666 less the umask.
+// Replaces one file. On failure errno holds the cause too, as the result's error.
 FileReplaceResult ReplaceFile(const std::wstring& path, std::span<const std::uint8_t> bytes,
                               const FileReplaceOps& ops = FileReplaceOps::System());
+
+// Files replaced (or removed) together. Everything staged and not committed is discarded when the set
+// is destroyed, leaving no temporary file.
+class FileSet {
+public:
+    explicit FileSet(const FileReplaceOps& ops = FileReplaceOps::System());
+    ~FileSet();
+    FileSet(const FileSet&) = delete;
+    FileSet& operator=(const FileSet&) = delete;
+
+    // Writes and flushes the bytes beside the target.
+    FileReplaceResult Stage(const std::wstring& target, std::span<const std::uint8_t> bytes);
+    // For data that a writer of its own saves: write(tempPath) saves it under the given temporary name
+    // and returns 0, or an errno value on failure.
+    FileReplaceResult StageWrittenBy(const std::wstring& target,
+                                     const std::function<int(const std::wstring& tempPath)>& write);
+    // The target is removed at commit (nothing happens when it does not exist).
+    FileReplaceResult StageRemoval(const std::wstring& target);
+
+    // Puts everything in place in staging order. On failure the files already committed get their
+    // previous content back (or are removed again when they were new), and the set is discarded.
+    FileReplaceResult Commit();
+
+private:
+    struct Entry;
+    FileReplaceResult Add(Entry entry);
+    void Discard();
+
+    const FileReplaceOps& ops_;
+    std::vector<Entry> entries_;
+};
 
 }  // namespace fileapi

@@ -61,6 +61,8 @@ public:
     // project). Saving replaces the file atomically. Both return false and set error on failure;
     // a failed load leaves the record as it was.
     bool SaveSourceRecord(const std::wstring& file, std::string& error) const;
+    // The bytes SaveSourceRecord writes, for a host that saves them together with other files.
+    std::string SourceRecordText() const;
     bool LoadSourceRecord(const std::wstring& file, std::string& error);
     void ClearSourceRecord() { record_.clear(); }
 

@@ -1,7 +1,9 @@
 // The service's record of loaded sources, kept in a small UTF-8 text file: one line per source,
 // "time<TAB>channel<TAB>segment<TAB>path", with backslash, tab and line feed escaped.
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <span>
 #include <sstream>
@@ -15,9 +17,10 @@ namespace {
 
 constexpr const char* kHeader = "# DevOdi2 label service source record v1";
 
-std::string Escape(const std::wstring& field) {
+// Paths are kept as their bytes (text::PathToBytes), so a path that is not UTF-8 still names its file.
+std::string Escape(const std::string& bytes) {
     std::string out;
-    for (char c : text::ToUtf8(field)) {
+    for (char c : bytes) {
         if (c == '\\') {
             out += "\\\\";
         } else if (c == '\t') {
@@ -33,8 +36,8 @@ std::string Escape(const std::wstring& field) {
     return out;
 }
 
-bool Unescape(const std::string& field, std::wstring& out) {
-    std::string raw;
+bool Unescape(const std::string& field, std::string& raw) {
+    raw.clear();
     for (std::size_t i = 0; i < field.size(); ++i) {
         if (field[i] != '\\') {
             raw += field[i];
@@ -58,7 +61,6 @@ bool Unescape(const std::string& field, std::wstring& out) {
                 return false;
         }
     }
-    out = text::FromUtf8(raw);
     return true;
 }
 
@@ -80,14 +82,19 @@ std::vector<std::string> SplitTabs(const std::string& line) {
 
 }  // namespace
 
-bool CVIROdozovAzaza::SaveSourceRecord(const std::wstring& file, std::string& error) const {
+std::string CVIROdozovAzaza::SourceRecordText() const {
     std::ostringstream out;
     out << kHeader << '\n';
     for (const auto& [key, time] : record_) {
         const auto& [channel, segment, path] = key;
-        out << time << '\t' << channel << '\t' << Escape(segment) << '\t' << Escape(path) << '\n';
+        out << time << '\t' << channel << '\t' << Escape(text::ToUtf8(segment)) << '\t'
+            << Escape(text::PathToBytes(path)) << '\n';
     }
-    const std::string bytes = out.str();
+    return out.str();
+}
+
+bool CVIROdozovAzaza::SaveSourceRecord(const std::wstring& file, std::string& error) const {
+    const std::string bytes = SourceRecordText();
     const fileapi::FileReplaceResult written = fileapi::ReplaceFile(
         file, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     if (!written) {
@@ -101,7 +108,7 @@ bool CVIROdozovAzaza::LoadSourceRecord(const std::wstring& file, std::string& er
     const std::string native = fileapi::NativePath(file);
     std::ifstream in(native, std::ios::binary);
     if (!in) {
-        error = native + ": cannot open the source record";
+        error = native + ": cannot open the source record: " + std::strerror(errno);
         return false;
     }
     decltype(record_) loaded;
@@ -118,8 +125,8 @@ bool CVIROdozovAzaza::LoadSourceRecord(const std::wstring& file, std::string& er
         if (line.ends_with('\r')) line.pop_back();
         if (line.empty() || line[0] == '#') continue;
         const auto fields = SplitTabs(line);
-        std::wstring segment;
-        std::wstring path;
+        std::string segment;
+        std::string path;
         std::uint64_t time = 0;
         int channel = 0;
         bool ok = fields.size() == 4 && IsNumber(fields[0], false) && IsNumber(fields[1], true) &&
@@ -139,7 +146,7 @@ bool CVIROdozovAzaza::LoadSourceRecord(const std::wstring& file, std::string& er
             error = native + ":" + std::to_string(lineNumber) + ": not a source record line";
             return false;
         }
-        loaded[{channel, segment, path}] = time;
+        loaded[{channel, text::FromUtf8(segment), text::PathFromBytes(path)}] = time;
     }
     record_ = std::move(loaded);
     return true;

@@ -6,6 +6,7 @@ namespace text {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t kEscapedByteBase = 0xDC00;  // byte b (0x80..0xFF) of a path that does not decode
 
 bool IsSurrogate(char32_t c) {
     return c >= 0xD800 && c <= 0xDFFF;
@@ -108,6 +109,38 @@ bool IsValidUtf8(std::string_view bytes) {
         i += len;
     }
     return true;
+}
+
+std::wstring PathFromBytes(std::string_view bytes) {
+    std::wstring out;
+    out.reserve(bytes.size());
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        char32_t c = 0;
+        const std::size_t len = DecodeOne(bytes, i, c, false);
+        if (len == 0) {
+            out.push_back(static_cast<wchar_t>(kEscapedByteBase + static_cast<unsigned char>(bytes[i])));
+            ++i;
+        } else {
+            out.push_back(static_cast<wchar_t>(c));
+            i += len;
+        }
+    }
+    return out;
+}
+
+std::string PathToBytes(std::wstring_view path) {
+    std::string out;
+    out.reserve(path.size());
+    for (wchar_t w : path) {
+        auto c = static_cast<char32_t>(w);
+        if (c >= kEscapedByteBase + 0x80 && c <= kEscapedByteBase + 0xFF) {
+            out.push_back(static_cast<char>(c - kEscapedByteBase));
+        } else {
+            AppendUtf8(out, c > 0x10FFFF ? kReplacement : c);
+        }
+    }
+    return out;
 }
 
 std::u16string ToUtf16(std::wstring_view wide) {

@@ -14,6 +14,12 @@ std::string ToUtf8(std::wstring_view wide);
 std::wstring FromUtf8(std::string_view utf8);
 bool IsValidUtf8(std::string_view bytes);
 
+// File names on Linux are bytes, not text. A path's bytes that are not valid UTF-8 (encoded surrogates
+// included) come in one by one as U+DC80..U+DCFF, byte 0x80 + n as U+DC80 + n, and go out as the bytes
+// again, so every path reaches the file it names. Other characters are UTF-8 both ways.
+std::wstring PathFromBytes(std::string_view bytes);
+std::string PathToBytes(std::wstring_view path);
+
 // Characters above U+FFFF become surrogate pairs.
 std::u16string ToUtf16(std::wstring_view wide);
 // The same, appended to out (which keeps its capacity, for callers that convert many texts).

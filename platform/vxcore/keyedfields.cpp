@@ -145,7 +145,7 @@ Status AssignField(VxPackage::taglist_t& entry, std::string_view field, std::str
         if (!bytes) return Status::Fail("Name: bad backslash escape (use \\\\, \\n, \\r, \\t or \\xHH)");
         entry.Name = text::FromUtf8(*bytes);
     } else if (field == "CSVFilePath") {
-        entry.CSVFilePath = text::FromUtf8(value);
+        entry.CSVFilePath = text::PathFromBytes(value);  // a path is its bytes, UTF-8 or not
     } else {
         return Status::Fail("unknown assignable field: " + std::string(field));
     }

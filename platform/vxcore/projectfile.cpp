@@ -30,9 +30,10 @@ std::filesystem::path ProjectFolder(const std::filesystem::path& file) {
     return std::filesystem::absolute(file).parent_path().lexically_normal();
 }
 
-// Paths are handled as wide text (converted from UTF-8), never through the locale.
+// Paths are handled as wide text converted from their bytes (text::PathFromBytes), never through the
+// locale.
 std::wstring FolderPrefix(const std::filesystem::path& folder) {
-    std::wstring prefix = text::FromUtf8(folder.string());
+    std::wstring prefix = text::PathFromBytes(folder.native());
     if (!prefix.empty() && prefix.back() != L'/') prefix += L'/';
     return prefix;
 }
@@ -91,7 +92,7 @@ Status PathValue(const std::wstring& path, const std::wstring& folderPrefix, std
     if (!folderPrefix.empty() && written.size() > folderPrefix.size() && written.starts_with(folderPrefix)) {
         written.remove_prefix(folderPrefix.size());
     }
-    out = text::ToUtf8(written);
+    out = text::PathToBytes(written);
     return Status::Ok();
 }
 
@@ -181,14 +182,20 @@ Status LoadProjectFile(const std::filesystem::path& file, Project& project) {
     return ParseProjectText(bytes, ProjectFolder(file), file.string(), project);
 }
 
-Status SaveProjectFile(const Project& project, const std::filesystem::path& file) {
-    std::string text;
+Status FormatProjectFile(const Project& project, const std::filesystem::path& file, std::string& text) {
     if (Status status = FormatProjectText(project, ProjectFolder(file), text); !status) {
         return Status::Fail(file.string() + ": " + status.error);
     }
+    return Status::Ok();
+}
+
+Status SaveProjectFile(const Project& project, const std::filesystem::path& file) {
+    std::string text;
+    if (Status status = FormatProjectFile(project, file, text); !status) return status;
     const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()),
                                               text.size());
-    const fileapi::FileReplaceResult written = fileapi::ReplaceFile(text::FromUtf8(file.string()), bytes);
+    const fileapi::FileReplaceResult written =
+        fileapi::ReplaceFile(text::PathFromBytes(file.native()), bytes);
     if (!written) return Status::Fail(file.string() + ": " + written.Description());
     return Status::Ok();
 }

@@ -8,6 +8,8 @@
 // The value is everything after the '=' with one following space dropped, so values keep their
 // leading and trailing blanks.
 //
+// Source paths are stored as their bytes, so a path that is not UTF-8 names the same file after a save
+// and a load (platform/text: text::PathToBytes).
 // Source paths: a CSVFilePath inside the project's folder is written relative to it, and a relative
 // CSVFilePath is read as relative to the project's folder, so a project folder can be moved or
 // checked out anywhere together with its tag exports. In memory every path is absolute.
@@ -31,6 +33,10 @@ VXCORE_API Status ParseProjectText(std::string_view text, const std::filesystem:
 // The text the writer produces; fails (text unchanged) for a value that cannot be written, such as a
 // path with a line break.
 VXCORE_API Status FormatProjectText(const Project& project, const std::filesystem::path& folder,
+                                    std::string& text);
+
+// The text of the project file saved at `file` (its source paths relative to the file's folder).
+VXCORE_API Status FormatProjectFile(const Project& project, const std::filesystem::path& file,
                                     std::string& text);
 
 // The two above on a file; saving replaces the file atomically, so a failed save keeps the old one.

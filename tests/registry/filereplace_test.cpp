@@ -4,6 +4,7 @@
 #include "platform/fileapi/filereplace.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gmock/gmock.h>
@@ -182,9 +183,163 @@ TEST(ReplaceFile, AFolderInTheWayIsLeftAloneAndNoTemporaryFileRemains) {
     TempDir dir;
     dir.Write("tags.dat/inside.txt", "keep me");
     const auto result = ReplaceFile((dir.Path() / "tags.dat").wstring(), AsBytes("x"));
-    EXPECT_EQ(result.step, fileapi::replace_rename);
+    EXPECT_EQ(result.step, fileapi::replace_not_regular);
+    EXPECT_EQ(result.Description(), "a folder stands there; only a regular file is replaced");
     EXPECT_EQ(ReadFile(dir.Path() / "tags.dat" / "inside.txt"), "keep me");
     EXPECT_THAT(Names(dir.Path()), UnorderedElementsAre("tags.dat"));
+}
+
+std::vector<std::string> TemporaryNames(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const std::string& name : Names(dir))
+        if (name.ends_with(".tmp")) names.push_back(name);
+    return names;
+}
+
+TEST(ReplaceFile, AnyNameTheFileSystemTakesCanBeWritten) {
+    TempDir dir;
+    for (const std::size_t length : {200u, 244u, 255u}) {
+        const fs::path target = dir.Path() / std::string(length, 'n');
+        const auto result = ReplaceFile(target.wstring(), AsBytes("x"));
+        EXPECT_TRUE(result) << length << ": " << result.Description();
+        EXPECT_EQ(ReadFile(target), "x");
+    }
+}
+
+TEST(ReplaceFile, OnlyARegularFileIsReplaced) {
+    TempDir dir;
+    const fs::path fifo = dir.Path() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path toDevice = dir.Path() / "null.dat";
+    fs::create_symlink("/dev/null", toDevice);
+    const fs::path toFifo = dir.Path() / "fifo.dat";
+    fs::create_symlink(fifo, toFifo);
+    for (const fs::path& target : {fifo, toDevice, toFifo}) {
+        const auto result = ReplaceFile(target.wstring(), AsBytes("x"));
+        EXPECT_EQ(result.step, fileapi::replace_not_regular) << target;
+        EXPECT_EQ(result.file, fs::canonical(target).string());
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_TRUE(fs::is_symlink(toDevice));
+    EXPECT_TRUE(TemporaryNames(dir.Path()).empty());
+}
+
+// While the data is written, the file has no name yet (where the file system offers unnamed files),
+// so a crash in the middle leaves nothing.
+fs::path g_watchedDir;
+std::vector<std::string> g_namesWhileWriting;
+ssize_t WriteAndLook(int fd, const void* data, std::size_t size) {
+    g_namesWhileWriting = Names(g_watchedDir);
+    return ::write(fd, data, size);
+}
+
+TEST(ReplaceFile, TheDataIsWrittenToAnUnnamedFile) {
+    TempDir dir;
+    const fs::path target = dir.Write("tags.dat", "old");
+    g_watchedDir = dir.Path();
+    ASSERT_TRUE(ReplaceFile(target.wstring(), AsBytes("new"), With(WriteAndLook)));
+    EXPECT_THAT(g_namesWhileWriting, ElementsAre("tags.dat"));
+}
+
+TEST(ReplaceFile, WhatACrashLeavesDoesNotSurviveTheNextSave) {
+    TempDir dir;
+    const fs::path target = dir.Write("tags.dat", "old");
+    for (int crash = 0; crash < 3; ++crash) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Staged but never committed nor discarded: the process dies with its temporary file named.
+            auto* set = new fileapi::FileSet;
+            ::_exit(set->Stage(target.wstring(), AsBytes("half-saved")) ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_EQ(WEXITSTATUS(status), 0);
+    }
+    // A writer of its own that dies half-way leaves its temporary folder with what it wrote so far.
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        auto* set = new fileapi::FileSet;
+        set->StageWrittenBy(target.wstring(), [](const std::wstring& temp) {
+            ReplaceFile(temp + L".partial", AsBytes("half"));
+            ::_exit(0);
+            return 0;
+        });
+        ::_exit(1);
+    }
+    int writerStatus = 0;
+    ASSERT_EQ(::waitpid(writer, &writerStatus, 0), writer);
+    ASSERT_EQ(WEXITSTATUS(writerStatus), 0);
+    // Another file's temporary files are none of this save's business.
+    const fs::path other = dir.Write("other.dat", "other");
+    fileapi::FileSet otherSet;
+    ASSERT_TRUE(otherSet.Stage(other.wstring(), AsBytes("staged")));
+    // Each crashed save already removed the one before it: one is left of the target (the writer's
+    // folder), one is the other file's.
+    ASSERT_EQ(TemporaryNames(dir.Path()).size(), 2u);
+
+    ASSERT_TRUE(ReplaceFile(target.wstring(), AsBytes("new")));
+    EXPECT_EQ(ReadFile(target), "new");
+    EXPECT_EQ(TemporaryNames(dir.Path()).size(), 1u);  // the other set's, still staged and locked
+    ASSERT_TRUE(otherSet.Commit());
+    EXPECT_EQ(ReadFile(other), "staged");
+    EXPECT_THAT(Names(dir.Path()), UnorderedElementsAre("tags.dat", "other.dat"));
+}
+
+int g_renamesLeft = 0;
+int RenameFailsAfterBudget(const char* from, const char* to) {
+    if (g_renamesLeft-- > 0) return std::rename(from, to);
+    errno = ENOSPC;
+    return -1;
+}
+
+// A set is committed in staging order; when a later file cannot be put in place, the earlier ones
+// get their previous content back, a file that was new goes again, and a removed one comes back.
+TEST(FileSet, AFailedCommitLeavesThePreviousSetWhole) {
+    for (int renames = 0; renames < 2; ++renames) {
+        TempDir dir;
+        const fs::path data = dir.Write("p.tagdata", "old data");
+        const fs::path gone = dir.Write("p.old", "removed at commit");
+        const fs::path added = dir.Path() / "p.sources";
+        const fs::path project = dir.Write("p.vxproj", "old project");
+        FileReplaceOps ops = FileReplaceOps::System();
+        ops.rename = RenameFailsAfterBudget;
+        g_renamesLeft = renames;
+        {
+            fileapi::FileSet set(ops);
+            ASSERT_TRUE(set.Stage(data.wstring(), AsBytes("new data")));
+            ASSERT_TRUE(set.StageRemoval(gone.wstring()));
+            ASSERT_TRUE(set.Stage(added.wstring(), AsBytes("new sources")));
+            ASSERT_TRUE(set.Stage(project.wstring(), AsBytes("new project")));
+            const auto result = set.Commit();
+            EXPECT_EQ(result.step, fileapi::replace_rename);
+            EXPECT_EQ(result.error, ENOSPC);
+            EXPECT_EQ(result.file, (renames == 0 ? data : added).string());
+        }
+        EXPECT_EQ(ReadFile(data), "old data") << renames;
+        EXPECT_EQ(ReadFile(gone), "removed at commit");
+        EXPECT_EQ(ReadFile(project), "old project");
+        EXPECT_THAT(Names(dir.Path()), UnorderedElementsAre("p.tagdata", "p.old", "p.vxproj"));
+    }
+}
+
+TEST(FileSet, ACommittedSetReplacesEveryFileAndLeavesNoTemporaryFile) {
+    TempDir dir;
+    const fs::path data = dir.Write("p.tagdata", "old data");
+    const fs::path gone = dir.Write("p.old", "removed");
+    const fs::path written = dir.Path() / "p.sources";
+    fileapi::FileSet set;
+    ASSERT_TRUE(set.Stage(data.wstring(), AsBytes("new data")));
+    ASSERT_TRUE(set.StageRemoval(gone.wstring()));
+    ASSERT_TRUE(set.StageWrittenBy(written.wstring(), [](const std::wstring& temp) {
+        return ReplaceFile(temp, AsBytes("by a writer")) ? 0 : errno;
+    }));
+    ASSERT_TRUE(set.Commit());
+    EXPECT_EQ(ReadFile(data), "new data");
+    EXPECT_EQ(ReadFile(written), "by a writer");
+    EXPECT_THAT(Names(dir.Path()), UnorderedElementsAre("p.tagdata", "p.sources"));
 }
 
 }  // namespace

@@ -39,4 +39,31 @@ TEST(Text, Utf8RoundTripAndValidation) {
     EXPECT_EQ(text::FromUtf8("a\xb0z"), L"a\uFFFDz");
 }
 
+// Path bytes that do not decode come in as U+DC80..U+DCFF and go out as the same bytes.
+TEST(Text, PathBytesRoundTripWhetherOrNotTheyAreUtf8) {
+    struct Case {
+        std::string bytes;
+        std::wstring wide;
+    };
+    const auto escaped = [](unsigned char byte) {
+        return std::wstring(1, static_cast<wchar_t>(0xDC00 + byte));
+    };
+    const Case cases[] = {
+        {"p\xff.vxproj", L"p" + escaped(0xFF) + L".vxproj"},  // Latin-1 byte
+        {"caf\xc3\xa9/\xb0"
+         "F.csv",
+         L"caf\u00e9/" + escaped(0xB0) + L"F.csv"},                       // next to valid UTF-8
+        {"\xed\xa0\x80", escaped(0xED) + escaped(0xA0) + escaped(0x80)},  // encoded surrogate
+        {"\xc3", escaped(0xC3)},                                          // cut short
+        {"\xf0\x9f\x98\x80", L"\U0001F600"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(text::PathFromBytes(c.bytes), c.wide) << c.bytes;
+        EXPECT_EQ(text::PathToBytes(c.wide), c.bytes) << c.bytes;
+    }
+    // Through UTF-16 (the tag data file) the escaped bytes survive as unpaired surrogate units.
+    const std::wstring wide = text::PathFromBytes("dir/\x80\xfe.L5X");
+    EXPECT_EQ(text::PathToBytes(text::FromUtf16(text::ToUtf16(wide))), "dir/\x80\xfe.L5X");
+}
+
 }  // namespace

@@ -149,7 +149,7 @@ TEST(TagctlTagFile, FailedPackKeepsThePreviousFile) {
     dir.Write("out.dat/keep.txt", "keep me");  // a folder where the file should go
     const auto result = RunProgram("tagctl", {"pack", in.string(), (dir.Path() / "out.dat").string()});
     EXPECT_NE(result.exitCode, 0);
-    EXPECT_THAT(result.err, HasSubstr("cannot replace the file: Is a directory"));
+    EXPECT_THAT(result.err, HasSubstr("a folder stands there; only a regular file is replaced"));
     EXPECT_EQ(ReadFile(dir.Path() / "out.dat" / "keep.txt"), "keep me");
 }
 

@@ -73,7 +73,7 @@ TEST_F(TagDataFileExports, WriteOverAFolderFailsAndLeavesItAsItWas) {
     const auto result =
         devodi2::WriteTagDataFile((dir_.Path() / "tags.dat").wstring(), GetTagListInfoTable());
     EXPECT_EQ(result.status, devodi2::write_failed);
-    EXPECT_EQ(result.Description(), "cannot replace the file: Is a directory");
+    EXPECT_EQ(result.Description(), "a folder stands there; only a regular file is replaced");
     EXPECT_EQ(devodi2::TagDataFileWriteW((dir_.Path() / "tags.dat").wstring().c_str()), 0);
     EXPECT_EQ(ReadFile(dir_.Path() / "tags.dat" / "keep.txt"), "keep me");
     EXPECT_THAT(Names(dir_.Path()), ElementsAre("tags.dat"));

@@ -181,7 +181,7 @@ TEST(ProjectFileOnDisk, FailedSaveKeepsTheOldFileAndLeavesNoTemporaryFile) {
     std::filesystem::create_directory(folderTarget / "keep");
     const vxcore::Status status = vxcore::SaveProjectFile(SampleProject(), folderTarget);
     EXPECT_FALSE(status);
-    EXPECT_NE(status.error.find("cannot replace"), std::string::npos) << status.error;
+    EXPECT_NE(status.error.find("a folder stands there"), std::string::npos) << status.error;
     EXPECT_TRUE(std::filesystem::exists(folderTarget / "keep"));
 
     std::size_t entries = 0;

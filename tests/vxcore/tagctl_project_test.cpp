@@ -1,5 +1,11 @@
 // The tagctl project commands, run as real processes: what one run saves, the next run finds.
 
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -189,6 +195,90 @@ TEST_F(TagctlProjectTest, MalformedProjectIsRefusedWithItsLine) {
     const ProcessResult result = Tagctl({"project-lists", project});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err, "tagctl: " + project + ":2: unknown assignable field: Colour\n");
+}
+
+// Runs tagctl as the unprivileged user "nobody" (uid and gid 65534) when the test runs as root, for
+// whom read permission alone stops nothing; else as the test's own user.
+ProcessResult TagctlWithoutPrivileges(const std::vector<std::string>& args) {
+    if (::geteuid() != 0) return Tagctl(args);
+    testsupport::TempDir capture;
+    const std::string out = (capture.Path() / "out").string();
+    const std::string err = (capture.Path() / "err").string();
+    const std::string exe = std::string(std::getenv("DEVODI2_BIN_DIR")) + "/tagctl";
+    std::vector<char*> argv{const_cast<char*>(exe.c_str())};
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (o < 0 || e < 0 || ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0) ::_exit(126);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(125);
+        ::execv(exe.c_str(), argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), testsupport::ReadFile(out),
+            testsupport::ReadFile(err)};
+}
+
+// A tag data file or source record that cannot be read is not overwritten by a save that would lose
+// what it holds: the command fails and says why, unless --force.
+TEST_F(TagctlProjectTest, ACompanionFileThatCannotBeReadIsNotOverwritten) {
+    for (const char* companion : {".tagdata", ".sources"}) {
+        CreateWithTwoLists();
+        Run({"project-update", project});
+        const std::string file = project + companion;
+        std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path())) {
+            std::filesystem::permissions(entry.path(), std::filesystem::perms::all);
+        }
+        ASSERT_EQ(::chmod(file.c_str(), ::geteuid() == 0 ? 0600 : 0), 0);
+        const std::string before = testsupport::ReadFile(file);
+
+        const ProcessResult refused = TagctlWithoutPrivileges({"project-remove", project, "Main"});
+        EXPECT_EQ(refused.exitCode, 1) << companion;
+        EXPECT_NE(
+            refused.err.find(file + ": could not be read when the project was opened (Permission denied)"),
+            std::string::npos)
+            << refused.err;
+        EXPECT_NE(refused.err.find("(add --force to replace it)"), std::string::npos) << refused.err;
+        EXPECT_EQ(testsupport::ReadFile(file), before);
+        EXPECT_EQ(Lists()["lists"].size(), 2u) << "nothing saved";
+
+        const ProcessResult forced = TagctlWithoutPrivileges({"project-remove", project, "Main", "--force"});
+        EXPECT_EQ(forced.exitCode, 0) << forced.err;
+        ::chmod(file.c_str(), 0644);
+        EXPECT_EQ(Lists()["lists"].size(), 1u);
+        std::filesystem::remove(project);
+        std::filesystem::remove(project + ".tagdata");
+        std::filesystem::remove(project + ".sources");
+    }
+}
+
+// File names are bytes: a project and a source whose names are not UTF-8 are found again by name.
+TEST_F(TagctlProjectTest, NamesThatAreNotUtf8ReachTheirFiles) {
+    const std::string latin1Project = (dir.Path() / "p\xff.vxproj").string();
+    const std::string latin1Source = (dir.Path() / "tags" / "m\xe9lange.csv").string();
+    std::filesystem::copy_file(Source("line3_main.csv"), latin1Source);
+    Run({"project-new", latin1Project});
+    EXPECT_TRUE(std::filesystem::exists(latin1Project));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "p\xef\xbf\xbd.vxproj"));
+    Run({"project-add", latin1Project, latin1Source, "--update"});
+    EXPECT_NE(testsupport::ReadFile(latin1Project).find("CSVFilePath = tags/m\xe9lange.csv\n"),
+              std::string::npos);
+
+    // The next run finds the project, the source and the list's tags (which went through the tag data
+    // file's UTF-16 and came back).
+    const ProcessResult lists = Tagctl({"project-lists", "--json", latin1Project});
+    ASSERT_EQ(lists.exitCode, 0) << lists.err;
+    const Json json = Json::parse(lists.out);
+    ASSERT_EQ(json["lists"].size(), 1u);
+    EXPECT_EQ(json["lists"][0]["source"], "current");
+    EXPECT_GT(json["lists"][0]["tagCount"].get<int>(), 0);
+    const ProcessResult plain = Tagctl({"project-lists", latin1Project});
+    EXPECT_NE(plain.out.find(latin1Source), std::string::npos) << plain.out;
 }
 
 TEST(TagctlExampleProject, OpensFromACopyAndLoadsEveryExport) {

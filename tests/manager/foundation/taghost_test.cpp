@@ -153,6 +153,21 @@ TEST_F(TaghostWindow, UpdateAllLoadsChangedListsAndSavedTagsComeBack) {
         << "the source record survives the restart";
 }
 
+// The window holds the project while it is open: another opener is told so and may look read-only.
+TEST_F(TaghostWindow, AnOpenProjectIsHeldAgainstASecondWriter) {
+    ASSERT_TRUE(window_->OpenProject(demo_.File()));
+    TagHostWindow second;
+    const auto refused = second.OpenProject(demo_.File());
+    EXPECT_TRUE(refused.inUse);
+    EXPECT_NE(refused.error.find("is in use by"), std::string::npos) << refused.error;
+    hostsession::OpenOptions readOnly;
+    readOnly.readOnly = true;
+    ASSERT_TRUE(second.OpenProject(demo_.File(), readOnly));
+    EXPECT_EQ(second.Model().Rows().size(), 3u);
+    EXPECT_FALSE(second.SaveProject());
+    EXPECT_TRUE(window_->SaveProject());
+}
+
 TEST_F(TaghostWindow, AnUntitledProjectCannotBeSavedWithoutAName) {
     const auto result = window_->SaveProject();
     EXPECT_FALSE(result);
