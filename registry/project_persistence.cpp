@@ -66,7 +66,7 @@ void LoadTagListInfoTable(vxcore::VxProject* project) {
         table.Clear();
         return;
     }
-    const TagListIdentityIndex index(table);  // one lookup per entry keeps opening a project linear
+    const TagListIdentityIndex identities(table);  // one lookup per entry keeps opening a project linear
     TagListInfoTable loaded;
     // A known list's tags move over instead of being copied; a second entry of the same identity
     // copies them from the list that took them.
@@ -74,7 +74,7 @@ void LoadTagListInfoTable(vxcore::VxProject* project) {
     for (const auto& [key, entry] : entries) {
         const std::int32_t channel = IndexToChannel(entry.Channel);
         const std::wstring segment = RouteToSegment(project, entry.Channel, entry.Segment);
-        const int found = index.Find(channel, segment, entry.CSVFilePath);
+        const int found = identities.Find(channel, segment, entry.CSVFilePath);
         TagListInfo list;
         if (found >= 0) {  // keeps tags, time and flags
             const auto index = static_cast<std::size_t>(found);
