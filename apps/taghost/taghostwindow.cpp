@@ -480,7 +480,7 @@ void TagHostWindow::OnOpen() {
 
 void TagHostWindow::OpenFromMenu(const QString& file) {
     if (!MaybeSave()) return;
-    const auto result = OpenProject(ToPath(file));
+    const auto result = OpenProjectAsking(ToPath(file));
     if (!result) QMessageBox::warning(this, tr("Open Project"), QString::fromStdString(result.error));
 }
 
@@ -488,7 +488,7 @@ bool TagHostWindow::OnSave() {
     if (untitled_) return OnSaveAs();
     hostsession::SaveOptions options;
     if (!session_.IsReadOnly() && !session_.Unreadable().empty()) {
-        if (!AskOverwriteUnreadable(this, session_.Unreadable())) return;
+        if (!AskOverwriteUnreadable(this, session_.Unreadable())) return false;
         options.overwriteUnreadable = true;
     }
     const auto result = SaveProject(options);
