@@ -25,7 +25,8 @@ std::string NativePath(const std::wstring& path) {
 
 std::optional<std::uint64_t> ReadLastWriteTime(const std::wstring& path) {
     if (path.empty()) return std::nullopt;
-    const int fd = ::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: a FIFO with no writer would otherwise hang the open.
+    const int fd = ::open(NativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     struct stat st {};
     std::optional<std::uint64_t> result;
