@@ -15,6 +15,7 @@
 #include "platform/voredo/voredo.h"
 #include "registry/labelcontainer.h"
 #include "registry/taglistinfotable.h"
+#include "tagfile/tagdatafile.h"
 
 namespace tagctl {
 namespace {
@@ -364,9 +365,10 @@ int RunReadTags(const Args& args) {
         args.size() == 2 ? std::filesystem::path(args[1]) : session.Files().tagData;
     if (args.size() == 2) {
         // The file replaces the table; the project then keeps the tags of its own lists.
-        if (devodi2::TagDataFileReadW(Wide(file.string()).c_str()) == 0) {
+        const devodi2::TagDataReadResult read = devodi2::ReadTagDataFile(Wide(file.string()), Table());
+        if (!read.IsTagDataFile()) {
             devodi2::LoadTagListInfoTable(&session.Project());
-            return Fail(file.string() + ": not a tag data file, or it cannot be read");
+            return Fail(file.string() + ": " + read.Description());
         }
         devodi2::LoadTagListInfoTable(&session.Project());
         if (const int failed = SaveProject(session); failed != 0) return failed;
