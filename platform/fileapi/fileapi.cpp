@@ -63,8 +63,4 @@ std::wstring RemoveExtension(const std::wstring& name) {
     return name.substr(0, dot);
 }
 
-std::FILE* OpenFile(const std::wstring& path, const char* mode) {
-    return std::fopen(NativePath(path).c_str(), mode);
-}
-
 }  // namespace fileapi
