@@ -73,7 +73,7 @@ TagDataWriteResult WriteTagDataFile(const std::wstring& path, const TagListInfoT
 // stores each distinct text once, and every record that uses it gets its own copy, so a small file
 // could otherwise make the table hold gigabytes. 64 characters per byte of the file, and 16 Mi more,
 // are far above what real tables reach (200,000 tags that all share a 300-character comment take
-// 60 M characters from a 13 MB file, within 20 % of the limit's ratio part alone).
+// 61 M characters from a 9 MB file, a tenth of the limit's ratio part alone).
 std::uint64_t TagDataTextLimit(std::size_t fileBytes);
 
 // Empties the table, then rebuilds it from the image read by the main cursor.
