@@ -6,8 +6,6 @@
 #include "platform/labelservice/labelservice.h"
 #include "platform/text/text.h"
 #include "platform/vxcore/projectfile.h"
-#include "registry/taglistinfotable.h"
-#include "tagfile/tagdatafile.h"
 
 namespace hostsession {
 namespace {
@@ -27,14 +25,10 @@ void ReadTagData(const std::filesystem::path& file, Result& result) {
         devodi2::ClearTagListInfoTable();
         return;
     }
-    const devodi2::TagDataReadResult read =
-        devodi2::ReadTagDataFile(WidePath(file), devodi2::GetTagListInfoTable());
-    if (!read.IsTagDataFile()) {
+    if (devodi2::TagDataFileReadW(WidePath(file).c_str()) == 0) {
         devodi2::ClearTagListInfoTable();
-        result.warnings.push_back(file.string() + ": cannot read the tag data file (" + read.Description() +
-                                  "); update the tags from their sources");
-    } else if (read.status == devodi2::read_damaged) {
-        result.warnings.push_back(file.string() + ": " + read.Description());
+        result.warnings.push_back(file.string() +
+                                  ": cannot read the tag data file; update the tags from their sources");
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "support/testsupport.h"
@@ -173,6 +174,15 @@ TEST(TagctlTagFile, DumpOfAFileCutInItsStringsShowsWhatWasReadAndFails) {
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(json::parse(result.out)["lists"].size(), 1u);
     EXPECT_THAT(result.err, HasSubstr("damaged: the string section is cut short or has no end marker"));
+}
+
+TEST(TagctlTagFile, DumpOfALargeFileOfAnotherKindLooksAtItsFirstBytesOnly) {
+    TempDir dir;
+    const auto file = dir.Write("big.bin", "XY");
+    std::filesystem::resize_file(file, 2'000'000'000);  // sparse: nothing of it is on the disk
+    const auto result = RunProgram("tagctl", {"dump", file.string()});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "tagctl: " + file.string() + ": not a tag data file\n");
 }
 
 TEST(TagctlTagFile, FailedPackKeepsThePreviousFile) {

@@ -119,7 +119,7 @@ TEST_F(TagctlProjectTest, PipesInsteadOfTheProjectsFilesAreRefusedNotWaitedFor) 
         ASSERT_EQ(::mkfifo((project + suffix).c_str(), 0600), 0);
     }
     const ProcessResult opened = Tagctl({"project-lists", "--json", project});
-    EXPECT_NE(opened.err.find(project + ".tagdata: cannot read the tag data file (not a regular file"),
+    EXPECT_NE(opened.err.find(project + ".tagdata: cannot read the tag data file"),
               std::string::npos)
         << opened.err;
     EXPECT_NE(opened.err.find(project + ".sources: not a regular file"), std::string::npos) << opened.err;
