@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "registry/taglistinfotable.h"
 #include "platform/fileapi/filereplace.h"
+#include "registry/taglistinfotable.h"
 
 namespace devodi2 {
 
@@ -36,16 +36,26 @@ enum TagDataReadStatus {
     read_cannot_read,          // a read failed; error holds errno
     read_not_tag_data,         // wrong magic
     read_unsupported_version,  // value holds the version
-    read_damaged,              // a record count is larger than the file can hold; see ReadTagDataImage
+    read_refused,              // not read at all: not a regular file, or too large; reason says why
+    read_damaged,              // see damage; what could be read is in the table
+};
+
+enum TagDataDamage {
+    damage_none,
+    damage_list_count,      // larger than the file can hold; no list was read
+    damage_tag_count,       // of list listIndex, larger than the file can hold; the lists before it were read
+    damage_text_volume,     // the texts of list listIndex take more than the file's size allows
+    damage_string_section,  // cut short or without its end marker; every list was read
 };
 
 struct TagDataReadResult {
     TagDataReadStatus status = read_ok;
     int error = 0;
-    std::int64_t value = 0;     // the version, or the damaged count
-    std::size_t listIndex = 0;  // for read_damaged: the list whose tag count is damaged (the lists
-                                // before it were kept), or the list count when that is damaged
-    bool listCountDamaged = false;
+    std::int64_t value = 0;     // the version, the damaged count, or the text limit
+    std::size_t listIndex = 0;  // for a damaged tag count or text volume: the list where reading
+                                // stopped (the lists before it were kept)
+    TagDataDamage damage = damage_none;
+    std::string reason;  // for read_refused
 
     // Whether the file was a tag data file that could be read (possibly damaged).
     bool IsTagDataFile() const { return status == read_ok || status == read_damaged; }
@@ -58,6 +68,13 @@ void EncodeTagDataImage(const TagListInfoTable& table, CTagDataBuffer& image);
 std::vector<std::uint8_t> EncodeTagDataImage(const TagListInfoTable& table);
 
 TagDataWriteResult WriteTagDataFile(const std::wstring& path, const TagListInfoTable& table);
+
+// How many characters the texts of the tags and lists read from a file may add up to: a tag data file
+// stores each distinct text once, and every record that uses it gets its own copy, so a small file
+// could otherwise make the table hold gigabytes. 64 characters per byte of the file, and 16 Mi more,
+// are far above what real tables reach (200,000 tags that all share a 300-character comment take
+// 61 M characters from a 9 MB file, a tenth of the limit's ratio part alone).
+std::uint64_t TagDataTextLimit(std::size_t fileBytes);
 
 // Empties the table, then rebuilds it from the image read by the main cursor.
 TagDataReadResult ReadTagDataImage(CTagDataReader& image, TagListInfoTable& table);

@@ -8,7 +8,11 @@
 //  - a tag count larger than the bytes left at the tag cursor can hold (24 bytes a record) stops
 //    reading at that list: the lists before it, each read whole, stay in the table; that list and
 //    every later one are dropped.
-// Both give read_damaged, which still counts as a tag data file that was read.
+// Both give read_damaged, which still counts as a tag data file that was read. So do:
+//  - texts that add up to more than TagDataTextLimit of the image's size (each record gets its own
+//    copy of a pooled text): reading stops at the list where that happens, as for a tag count;
+//  - a string section cut short or without its end marker: what was read stays, as the format
+//    defines it, but the caller learns that the file was damaged.
 //
 // A file without a tag section (written for a table whose lists hold no tags) loads its lists
 // without tags: an absent tag section is a section with no bytes, so only a list that claims tags
@@ -30,8 +34,23 @@ std::int32_t AsSigned(std::uint32_t value) {
     return static_cast<std::int32_t>(value);
 }
 
-void ReadTagRecord(CTagDataReader& tags, const CTagDataReader& strings, TagInfo& tag) {
-    tag.name = strings.GetString(tags.ReadUInt(4));
+constexpr std::uint64_t kTextCharsPerByte = 64;
+constexpr std::uint64_t kTextCharsFloor = std::uint64_t{16} << 20;
+
+// Characters taken from the string table so far, against the limit.
+struct TextBudget {
+    std::uint64_t used = 0;
+    std::uint64_t limit = 0;
+
+    const std::wstring& Take(const std::wstring& text) {
+        used += text.size();
+        return text;
+    }
+    bool Exceeded() const { return used > limit; }
+};
+
+void ReadTagRecord(CTagDataReader& tags, const CTagDataReader& strings, TextBudget& budget, TagInfo& tag) {
+    tag.name = budget.Take(strings.GetString(tags.ReadUInt(4)));
     tag.dataType = AsSigned(tags.ReadUInt(2));
     tags.ReadUInt(2);
     // The dimensions end at the first one that is 0 or negative.
@@ -41,23 +60,35 @@ void ReadTagRecord(CTagDataReader& tags, const CTagDataReader& strings, TagInfo&
         more = more && count > 0;
         if (more) tag.dimensions.push_back(count);
     }
-    tag.comment = strings.GetString(tags.ReadUInt(4));
+    tag.comment = budget.Take(strings.GetString(tags.ReadUInt(4)));
 }
 
 // Reads one list record; its tag count is returned apart, as the file holds it.
-TagListInfo ReadListRecord(CTagDataReader& lists, const CTagDataReader& strings, std::int32_t& tagCount) {
+TagListInfo ReadListRecord(CTagDataReader& lists, const CTagDataReader& strings, TextBudget& budget,
+                           std::int32_t& tagCount) {
     TagListInfo list;
-    list.name = strings.GetString(lists.ReadUInt(4));
+    list.name = budget.Take(strings.GetString(lists.ReadUInt(4)));
     lists.ReadUInt(1);
     list.channel = AsSigned(lists.ReadUInt(1));
     lists.ReadUInt(2);
-    list.sourcePath = strings.GetString(lists.ReadUInt(4));
-    list.segment = strings.GetString(lists.ReadUInt(4));
+    list.sourcePath = budget.Take(strings.GetString(lists.ReadUInt(4)));
+    list.segment = budget.Take(strings.GetString(lists.ReadUInt(4)));
     const std::uint64_t high = lists.ReadUInt(4);
     const std::uint64_t low = lists.ReadUInt(4);
     list.sourceTime = (high << 32) | low;
     tagCount = AsSigned(lists.ReadUInt(4));
     return list;
+}
+
+TagDataReadResult Outcome(TagDataReadStatus status, int error = 0, std::int64_t value = 0,
+                          std::size_t listIndex = 0, TagDataDamage damage = damage_none) {
+    TagDataReadResult result;
+    result.status = status;
+    result.error = error;
+    result.value = value;
+    result.listIndex = listIndex;
+    result.damage = damage;
+    return result;
 }
 
 bool Fits(std::int32_t count, const CTagDataReader* cursor, std::uint32_t recordSize) {
@@ -80,51 +111,80 @@ std::string TagDataReadResult::Description() const {
         case read_unsupported_version:
             return "tag data file version " + std::to_string(value) + " is not supported (only version " +
                    std::to_string(kVersion) + ")";
+        case read_refused:
+            return reason;
         case read_damaged:
-            if (listCountDamaged) {
-                return "damaged: the list count " + std::to_string(value) +
-                       " is larger than the file can hold; no list was read";
+            switch (damage) {
+                case damage_list_count:
+                    return "damaged: the list count " + std::to_string(value) +
+                           " is larger than the file can hold; no list was read";
+                case damage_tag_count:
+                    return "damaged: the tag count " + std::to_string(value) + " of list " +
+                           std::to_string(listIndex) + " is larger than the file can hold; only the " +
+                           std::to_string(listIndex) + " lists before it were read";
+                case damage_text_volume:
+                    return "damaged: the texts of list " + std::to_string(listIndex) +
+                           " are too large for the file's size (more than " + std::to_string(value) +
+                           " characters in all); only the " + std::to_string(listIndex) +
+                           " lists before it were read";
+                case damage_string_section:
+                    return "damaged: the string section is cut short or has no end marker; texts may be "
+                           "missing or incomplete";
+                case damage_none:
+                    break;
             }
-            return "damaged: the tag count " + std::to_string(value) + " of list " +
-                   std::to_string(listIndex) + " is larger than the file can hold; only the " +
-                   std::to_string(listIndex) + " lists before it were read";
+            return "damaged";
     }
     return {};
 }
 
+std::uint64_t TagDataTextLimit(std::size_t fileBytes) {
+    return kTextCharsPerByte * fileBytes + kTextCharsFloor;
+}
+
 TagDataReadResult ReadTagDataImage(CTagDataReader& image, TagListInfoTable& table) {
     table.Clear();
-    if (image.ReadUInt(2) != kMagic) return {read_not_tag_data};
+    if (image.ReadUInt(2) != kMagic) return Outcome(read_not_tag_data);
     const std::uint32_t version = image.ReadUInt(2);
-    if (version != kVersion) return {read_unsupported_version, 0, version};
+    if (version != kVersion) return Outcome(read_unsupported_version, 0, version);
 
     const std::int32_t listCount = AsSigned(image.ReadUInt(4));
     const std::unique_ptr<CTagDataReader> lists = image.OpenSection();
     const std::unique_ptr<CTagDataReader> tags = image.OpenSection();
     const std::unique_ptr<CTagDataReader> strings = image.OpenSection();
-    if (strings) image.LoadStringTable(*strings);
+    TagDataReadResult result;
+    if (strings && !image.LoadStringTable(*strings)) {
+        result.status = read_damaged;
+        result.damage = damage_string_section;
+    }
     // No list section, or a count of 0 or 0x80000000 and more: no list. A missing tag section is no
     // reason to stop; the guard below lets through only lists that claim no tags.
-    if (!lists || listCount <= 0) return {};
+    if (!lists || listCount <= 0) return result;
     if (!Fits(listCount, lists.get(), kListRecordSize)) {
-        TagDataReadResult damaged{read_damaged, 0, listCount};
-        damaged.listCountDamaged = true;
-        return damaged;
+        return Outcome(read_damaged, 0, listCount, 0, damage_list_count);
     }
 
+    TextBudget budget{0, TagDataTextLimit(image.Position() + image.Remaining())};
     for (std::int32_t i = 0; i < listCount; ++i) {
         std::int32_t tagCount = 0;
-        TagListInfo list = ReadListRecord(*lists, image, tagCount);
+        TagListInfo list = ReadListRecord(*lists, image, budget, tagCount);
         if (tagCount > 0) {
             if (!Fits(tagCount, tags.get(), kTagRecordSize)) {
-                return {read_damaged, 0, tagCount, static_cast<std::size_t>(i)};
+                return Outcome(read_damaged, 0, tagCount, static_cast<std::size_t>(i), damage_tag_count);
             }
             list.tags.resize(static_cast<std::size_t>(tagCount));
-            for (TagInfo& tag : list.tags) ReadTagRecord(*tags, image, tag);
+            for (TagInfo& tag : list.tags) {
+                if (budget.Exceeded()) break;
+                ReadTagRecord(*tags, image, budget, tag);
+            }
+        }
+        if (budget.Exceeded()) {
+            return Outcome(read_damaged, 0, static_cast<std::int64_t>(budget.limit),
+                           static_cast<std::size_t>(i), damage_text_volume);
         }
         table.Append(std::move(list));
     }
-    return {};
+    return result;
 }
 
 TagDataReadResult ReadTagDataImage(std::vector<std::uint8_t> bytes, TagListInfoTable& table) {
@@ -134,11 +194,22 @@ TagDataReadResult ReadTagDataImage(std::vector<std::uint8_t> bytes, TagListInfoT
 
 TagDataReadResult ReadTagDataFile(const std::wstring& path, TagListInfoTable& table) {
     CTagDataReader image;
-    const TagDataLoadStatus loaded = image.LoadFromFile(path);
-    if (loaded != load_ok) {
-        const int error = errno;
+    const fileapi::WholeFileResult loaded = image.LoadFromFile(path);
+    if (!loaded) {
         table.Clear();
-        return {loaded == load_cannot_open ? read_cannot_open : read_cannot_read, error};
+        switch (loaded.status) {
+            case fileapi::whole_file_cannot_open:
+                return Outcome(read_cannot_open, loaded.error);
+            case fileapi::whole_file_read_error:
+                return Outcome(read_cannot_read, loaded.error);
+            case fileapi::whole_file_wrong_header:
+                return Outcome(read_not_tag_data);
+            default: {
+                TagDataReadResult refused = Outcome(read_refused);
+                refused.reason = loaded.Reason(CTagDataReader::FileRule());
+                return refused;
+            }
+        }
     }
     return ReadTagDataImage(image, table);
 }

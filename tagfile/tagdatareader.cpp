@@ -1,55 +1,41 @@
 #include "tagfile/tagdatareader.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstdio>
-
 #include "platform/fileapi/fileapi.h"
 #include "platform/text/text.h"
+#include "tagfile/tagdataformat.h"
 
 namespace devodi2 {
 namespace {
 
-// Room taken when the file does not tell its size; the image grows geometrically from there.
-constexpr std::size_t kFirstRead = std::size_t{1} << 16;
-
-// The file's size as a hint for the room to take; one byte more, so that the end of the file shows
-// without growing the image.
-std::size_t ExpectedRoom(std::FILE* file) {
-    struct stat info {};
-    if (::fstat(::fileno(file), &info) != 0 || info.st_size <= 0) return kFirstRead;
-    return static_cast<std::size_t>(info.st_size) + 1;
+const char* CheckMagic(std::string_view first) {
+    if (first.size() < 2 || static_cast<unsigned char>(first[0]) != (tagdata::kMagic & 0xFF) ||
+        static_cast<unsigned char>(first[1]) != (tagdata::kMagic >> 8)) {
+        return "not a tag data file";
+    }
+    return nullptr;
 }
 
 }  // namespace
+
+const fileapi::ReadRule& CTagDataReader::FileRule() {
+    static const fileapi::ReadRule rule{"tag data file", 0xFFFFFFFFULL, 2, CheckMagic};
+    return rule;
+}
 
 CTagDataReader::CTagDataReader(std::vector<std::uint8_t> image) : image_(std::move(image)), source_(image_) {}
 
 CTagDataReader::CTagDataReader(std::span<const std::uint8_t> source, std::size_t position)
     : source_(source), position_(position) {}
 
-TagDataLoadStatus CTagDataReader::LoadFromFile(const std::wstring& path) {
-    std::FILE* file = fileapi::OpenFile(path, "rb");
-    if (file == nullptr) return load_cannot_open;
+fileapi::WholeFileResult CTagDataReader::LoadFromFile(const std::wstring& path) {
+    fileapi::WholeFile file;
+    const fileapi::WholeFileResult result =
+        fileapi::ReadWholeFile(fileapi::NativePath(path), FileRule(), file);
     image_.clear();
-    image_.resize(ExpectedRoom(file));
-    std::size_t length = 0;
-    for (;;) {
-        if (length == image_.size()) image_.resize(2 * image_.size());
-        const std::size_t got = std::fread(image_.data() + length, 1, image_.size() - length, file);
-        if (got == 0) break;
-        length += got;
-    }
-    image_.resize(length);
-    const bool failed = std::ferror(file) != 0;
-    const int error = errno;
-    std::fclose(file);
-    if (failed) image_.clear();
-    source_ = image_;
+    file_ = std::move(file);
+    source_ = std::span(reinterpret_cast<const std::uint8_t*>(file_.data.get()), file_.size);
     position_ = 0;
-    errno = error;
-    return failed ? load_read_failed : load_ok;
+    return result;
 }
 
 std::uint32_t CTagDataReader::ReadUInt(unsigned width) {
@@ -75,9 +61,17 @@ std::unique_ptr<CTagDataReader> CTagDataReader::OpenSection() {
     return std::unique_ptr<CTagDataReader>(new CTagDataReader(source_, offset));
 }
 
-void CTagDataReader::LoadStringTable(CTagDataReader& section) {
+bool CTagDataReader::LoadStringTable(CTagDataReader& section) {
     std::u16string units;
-    for (std::uint32_t length = section.ReadUInt(2); length != 0; length = section.ReadUInt(2)) {
+    bool whole = true;
+    for (;;) {
+        // The end marker is four zero bytes; a section that ends before them was cut short.
+        if (section.Remaining() < 2) whole = false;
+        const std::uint32_t length = section.ReadUInt(2);
+        if (length == 0) {
+            if (section.Remaining() < 2) whole = false;
+            return whole;
+        }
         units.resize(length);
         if (section.Remaining() >= 2 * std::size_t{length}) {
             const std::uint8_t* at = section.source_.data() + section.position_;
@@ -87,6 +81,7 @@ void CTagDataReader::LoadStringTable(CTagDataReader& section) {
             }
             section.position_ += 2 * std::size_t{length};
         } else {
+            whole = false;
             for (char16_t& unit : units) unit = static_cast<char16_t>(section.ReadUInt(2));
         }
         strings_.push_back(text::FromUtf16(units));

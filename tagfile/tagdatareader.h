@@ -7,13 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace devodi2 {
+#include "platform/fileapi/wholefile.h"
 
-enum TagDataLoadStatus {
-    load_ok,
-    load_cannot_open,  // errno tells why; the image is left as it was
-    load_read_failed,  // errno tells why; the image is left empty, so nothing half-read is decoded
-};
+namespace devodi2 {
 
 // A cursor over a tag data file's bytes in memory. The main cursor owns the image; a section cursor,
 // made by OpenSection, reads the same image from the section's offset and must not outlive the main
@@ -25,8 +21,13 @@ public:
     CTagDataReader(const CTagDataReader&) = delete;
     CTagDataReader& operator=(const CTagDataReader&) = delete;
 
-    // Reads the whole file into the image and starts over at position 0.
-    TagDataLoadStatus LoadFromFile(const std::wstring& path);
+    // How a tag data file is read: a regular file of at most 4 GiB (its offsets are 32-bit) that
+    // begins with the magic.
+    static const fileapi::ReadRule& FileRule();
+
+    // Reads the whole file into the image and starts over at position 0. On failure the image is
+    // empty, so nothing half-read is decoded.
+    fileapi::WholeFileResult LoadFromFile(const std::wstring& path);
 
     // An unsigned value of width bytes, least significant first.
     std::uint32_t ReadUInt(unsigned width);
@@ -37,7 +38,9 @@ public:
     // Reads string entries (a 16-bit length, then that many UTF-16 code units) from the section
     // cursor into this cursor's string table, up to the first length of 0. Surrogate pairs are
     // joined; an unpaired surrogate is kept as it is.
-    void LoadStringTable(CTagDataReader& section);
+    // Returns false when the section ends inside an entry or before its end marker (the entries read
+    // are kept all the same, an entry cut short completed with zero units).
+    bool LoadStringTable(CTagDataReader& section);
     // The entry at the index, or the empty text for any index not below the entry count.
     const std::wstring& GetString(std::uint32_t index) const;
     std::size_t StringCount() const { return strings_.size(); }
@@ -49,7 +52,8 @@ public:
 private:
     CTagDataReader(std::span<const std::uint8_t> source, std::size_t position);
 
-    std::vector<std::uint8_t> image_;       // the main cursor's own bytes
+    std::vector<std::uint8_t> image_;       // the main cursor's own bytes, when given as a vector
+    fileapi::WholeFile file_;               // or when read from a file
     std::span<const std::uint8_t> source_;  // the bytes this cursor reads
     std::size_t position_ = 0;
     std::vector<std::wstring> strings_;

@@ -17,6 +17,7 @@
 #include "platform/voredo/voredo.h"
 #include "registry/labelcontainer.h"
 #include "registry/taglistinfotable.h"
+#include "tagfile/tagdatafile.h"
 
 namespace tagctl {
 namespace {
@@ -391,9 +392,10 @@ int RunReadTags(const Args& given) {
         args.size() == 2 ? std::filesystem::path(args[1]) : session.Files().tagData;
     if (args.size() == 2) {
         // The file replaces the table; the project then keeps the tags of its own lists.
-        if (devodi2::TagDataFileReadW(text::PathFromBytes(file.native()).c_str()) == 0) {
+        const devodi2::TagDataReadResult read = devodi2::ReadTagDataFile(text::PathFromBytes(file.native()), Table());
+        if (!read.IsTagDataFile()) {
             devodi2::LoadTagListInfoTable(&session.Project());
-            return Fail(file.string() + ": not a tag data file, or it cannot be read");
+            return Fail(file.string() + ": " + read.Description());
         }
         devodi2::LoadTagListInfoTable(&session.Project());
         if (const int failed = SaveProject(session, force); failed != 0) return failed;

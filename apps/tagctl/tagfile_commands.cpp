@@ -2,14 +2,13 @@
 
 #include <cstdio>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
+#include <string_view>
 
 #include "apps/tagctl/commands.h"
 #include "apps/tagctl/tablejson.h"
 #include "apps/tagctl/tagprint.h"
+#include "platform/fileapi/wholefile.h"
 #include "platform/text/text.h"
 #include "registry/taglistinfotable.h"
 #include "tagfile/tagdatafile.h"
@@ -20,26 +19,27 @@ namespace {
 // 100 ns ticks from 1601-01-01 to 1970-01-01.
 constexpr std::uint64_t kUnixEpochInFileTime = 116444736000000000ULL;
 
-bool ReadWholeFile(const std::string& path, std::string& content) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    content = s.str();
-    return !in.bad();
+// A table's JSON form begins with "{" (after a byte-order mark and white space, if any).
+const char* CheckJsonTable(std::string_view first) {
+    if (first.starts_with("\xEF\xBB\xBF")) first.remove_prefix(3);
+    const auto start = first.find_first_not_of(" \t\r\n");
+    if (start == std::string_view::npos || first[start] == '{') return nullptr;
+    return "not a table in JSON form (it does not begin with \"{\")";
 }
+
+// Far above the JSON form of any table (200,000 tags take about 30 MB).
+const fileapi::ReadRule kJsonTableRule{"table in JSON form", 1ULL << 30, 256, CheckJsonTable};
 
 int RunPack(const Args& args) {
     if (args.size() != 2) return Fail("usage: tagctl pack IN.json OUT");
     const std::string& in = args[0];
     const std::string& out = args[1];
-    std::string text;
-    if (!ReadWholeFile(in, text)) return Fail("cannot read " + in);
+    fileapi::WholeFile text;
+    const fileapi::WholeFileResult read = fileapi::ReadWholeFile(in, kJsonTableRule, text);
+    if (!read) return Fail("cannot read " + fileapi::RefusalLine(in, kJsonTableRule, read));
     Json json;
     try {
-        json = Json::parse(text);
+        json = Json::parse(text.View());
     } catch (const Json::parse_error& e) {
         return Fail(in + ": malformed JSON: " + e.what());
     }

@@ -25,7 +25,8 @@ std::string NativePath(const std::wstring& path) {
 
 std::optional<std::uint64_t> ReadLastWriteTime(const std::wstring& path) {
     if (path.empty()) return std::nullopt;
-    const int fd = ::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: a FIFO with no writer would otherwise hang the open.
+    const int fd = ::open(NativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     struct stat st {};
     std::optional<std::uint64_t> result;
@@ -60,10 +61,6 @@ std::wstring RemoveExtension(const std::wstring& name) {
     const auto slash = name.find_last_of(L'/');
     if (dot == std::wstring::npos || (slash != std::wstring::npos && dot < slash) || dot == 0) return name;
     return name.substr(0, dot);
-}
-
-std::FILE* OpenFile(const std::wstring& path, const char* mode) {
-    return std::fopen(NativePath(path).c_str(), mode);
 }
 
 }  // namespace fileapi

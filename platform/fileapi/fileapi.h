@@ -4,7 +4,6 @@
 // against: last-write times as 64-bit FILETIME values (100 ns ticks since 1601-01-01 UTC).
 
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -24,9 +23,9 @@ std::wstring FileName(const std::wstring& path);
 std::wstring RemoveExtension(const std::wstring& name);
 
 // The native form of a path (its bytes: UTF-8, with undecodable bytes restored; text::PathToBytes),
-// and stdio on it.
+// Files are read through ReadWholeFile
+// (wholefile.h).
 std::string NativePath(const std::wstring& path);
-std::FILE* OpenFile(const std::wstring& path, const char* mode);
 
 // Converts a POSIX time (seconds and nanoseconds since 1970) to a FILETIME value.
 std::uint64_t ToFileTime(std::int64_t seconds, std::int64_t nanoseconds);

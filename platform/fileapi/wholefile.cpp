@@ -34,18 +34,88 @@ std::unique_ptr<char[]> Grow(std::unique_ptr<char[]> data, std::size_t size, std
     return grown;
 }
 
+// Reads up to want bytes at data; fewer only at the end of the file. -1 on a read error.
+ssize_t ReadFully(int fd, char* data, std::size_t want) {
+    std::size_t got = 0;
+    while (got < want) {
+        const ssize_t n = ::read(fd, data + got, want - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return -1;
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    return static_cast<ssize_t>(got);
+}
+
+WholeFileResult Failed(WholeFileStatus status, int error = 0) {
+    WholeFileResult result;
+    result.status = status;
+    result.error = error;
+    return result;
+}
+
 }  // namespace
 
-WholeFileStatus ReadWholeFile(const std::string& nativePath, WholeFile& file) {
-    const Descriptor fd(::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) return whole_file_cannot_open;
+std::string WholeFileResult::Reason(const ReadRule& rule) const {
+    switch (status) {
+        case whole_file_read:
+            return "read";
+        case whole_file_cannot_open:
+            return std::string("cannot open the file: ") + std::strerror(error);
+        case whole_file_read_error:
+            return std::string("cannot read the file: ") + std::strerror(error);
+        case whole_file_folder:
+            return std::string("is a folder, not a ") + rule.kind;
+        case whole_file_not_regular:
+            return "not a regular file (a pipe, device or socket); not read";
+        case whole_file_too_large:
+            return std::string("too large for a ") + rule.kind + " (" + std::to_string(size) +
+                   " bytes, at most " + std::to_string(limit) + ")";
+        case whole_file_wrong_header:
+            return headerReason;
+    }
+    return {};
+}
+
+std::string RefusalLine(const std::string& nativePath, const ReadRule& rule, const WholeFileResult& result) {
+    return nativePath + ": " + result.Reason(rule);
+}
+
+WholeFileResult ReadWholeFile(const std::string& nativePath, const ReadRule& rule, WholeFile& file) {
+    // O_NONBLOCK: opening a FIFO without a writer would otherwise wait forever. It has no effect on
+    // reading a regular file, the only kind read.
+    const Descriptor fd(::open(nativePath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0) return Failed(whole_file_cannot_open, errno);
     struct stat info {};
-    const std::size_t expected =
-        ::fstat(fd.get(), &info) == 0 && info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
+    if (::fstat(fd.get(), &info) != 0) return Failed(whole_file_cannot_open, errno);
+    if (S_ISDIR(info.st_mode)) return Failed(whole_file_folder);
+    if (!S_ISREG(info.st_mode)) return Failed(whole_file_not_regular);
+    const std::uint64_t expected = info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+    if (expected > rule.maxBytes) {
+        WholeFileResult tooLarge = Failed(whole_file_too_large);
+        tooLarge.size = expected;
+        tooLarge.limit = rule.maxBytes;
+        return tooLarge;
+    }
+
+    // The header is looked at before room for the whole file is taken or the rest is read.
+    std::string header(rule.checkHeader != nullptr ? rule.headerBytes : 0, '\0');
+    if (!header.empty()) {
+        const ssize_t got = ReadFully(fd.get(), header.data(), header.size());
+        if (got < 0) return Failed(whole_file_read_error, errno);
+        header.resize(static_cast<std::size_t>(got));
+        if (const char* reason = rule.checkHeader(header); reason != nullptr) {
+            WholeFileResult wrong = Failed(whole_file_wrong_header);
+            wrong.headerReason = reason;
+            return wrong;
+        }
+    }
     // One byte more than the size, so that the end of the file shows without a second buffer.
-    std::size_t capacity = std::max(expected + 1, kMinimumRoom);
+    std::size_t capacity =
+        std::max<std::size_t>({static_cast<std::size_t>(expected) + 1, kMinimumRoom, header.size() + 1});
     auto data = std::make_unique_for_overwrite<char[]>(capacity);
-    std::size_t size = 0;
+    std::size_t size = header.size();
+    if (size > 0) std::memcpy(data.get(), header.data(), size);
     for (;;) {
         if (size == capacity) {
             data = Grow(std::move(data), size, 2 * capacity);
@@ -53,13 +123,20 @@ WholeFileStatus ReadWholeFile(const std::string& nativePath, WholeFile& file) {
         }
         const ssize_t got = ::read(fd.get(), data.get() + size, capacity - size);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return whole_file_read_error;
+        if (got < 0) return Failed(whole_file_read_error, errno);
         if (got == 0) break;
         size += static_cast<std::size_t>(got);
+        // A file that grows while it is read is held to the same limit.
+        if (size > rule.maxBytes) {
+            WholeFileResult tooLarge = Failed(whole_file_too_large);
+            tooLarge.size = size;
+            tooLarge.limit = rule.maxBytes;
+            return tooLarge;
+        }
     }
     file.data = std::move(data);
     file.size = size;
-    return whole_file_read;
+    return {};
 }
 
 }  // namespace fileapi

@@ -1,14 +1,29 @@
 #pragma once
 
-// Reading a whole file into memory in one go: the file's size tells how much room to take, and the
-// bytes are read straight into it (a file that grows meanwhile is read to its end all the same).
+// Reading a whole file into memory under one rule for every file the project reads: only a regular
+// file is read (a pipe or device is refused before a byte is read, and it is opened without blocking,
+// so a FIFO cannot hang the open); a file larger than its kind allows is refused; the first bytes are
+// checked against the kind's header before the rest is read. The file's size tells how much room to
+// take, and the bytes are read straight into it (a file that grows meanwhile is read only up to the
+// limit).
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
 namespace fileapi {
+
+// What a kind of file may be.
+struct ReadRule {
+    const char* kind = "file";            // for messages: "tag data file", "project file", ...
+    std::uint64_t maxBytes = 1ULL << 30;  // larger files are refused
+    // Checks the first bytes (up to headerBytes of them; fewer when the file is shorter) before the rest
+    // is read. Returns the reason the file is not of this kind, or nullptr when it may be.
+    std::size_t headerBytes = 0;
+    const char* (*checkHeader)(std::string_view first) = nullptr;
+};
 
 struct WholeFile {
     std::unique_ptr<char[]> data;
@@ -21,8 +36,29 @@ enum WholeFileStatus {
     whole_file_read,
     whole_file_cannot_open,  // errno tells why
     whole_file_read_error,   // errno tells why
+    whole_file_folder,       // a folder
+    whole_file_not_regular,  // a pipe, device or socket
+    whole_file_too_large,
+    whole_file_wrong_header,
 };
 
-WholeFileStatus ReadWholeFile(const std::string& nativePath, WholeFile& file);
+struct WholeFileResult {
+    WholeFileStatus status = whole_file_read;
+    int error = 0;                  // errno for cannot_open and read_error
+    const char* headerReason = "";  // for wrong_header: what checkHeader said
+    std::uint64_t size = 0;         // for too_large: the file's size
+    std::uint64_t limit = 0;        // for too_large: the rule's limit
+
+    explicit operator bool() const { return status == whole_file_read; }
+    // The reason alone, for instance "not a regular file (a pipe or device); not read" or
+    // "too large for a tag data file (5000000000 bytes, at most 4294967295)".
+    std::string Reason(const ReadRule& rule) const;
+};
+
+// Reads the whole file at the native path, under the rule.
+WholeFileResult ReadWholeFile(const std::string& nativePath, const ReadRule& rule, WholeFile& file);
+
+// One line naming the file and the reason: "PATH: REASON".
+std::string RefusalLine(const std::string& nativePath, const ReadRule& rule, const WholeFileResult& result);
 
 }  // namespace fileapi

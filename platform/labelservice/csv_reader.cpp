@@ -140,7 +140,7 @@ std::string StripProgramPrefix(const std::string& scope) {
 
 class CsvTagFile {
 public:
-    CsvTagFile(bool utf8, std::size_t maxLabels) : utf8_(utf8), maxLabels_(maxLabels) {}
+    CsvTagFile(bool utf8, const ReadOptions& options) : utf8_(utf8), options_(options) {}
 
     std::wstring Text(const std::string& field) const {
         return utf8_ ? text::FromUtf8(field) : FromWindows1252(field);
@@ -199,7 +199,7 @@ public:
             const auto found = comments_.find(UpperAscii(tag.program) + '\n' + UpperAscii(tag.name));
             if (found != comments_.end()) tag.comments = std::move(found->second);
         }
-        return BuildLabels(tags_, TypeCatalog{}, maxLabels_, result.labels, result.error);
+        return BuildLabels(tags_, TypeCatalog{}, options_, result.labels, result.error);
     }
 
 private:
@@ -213,7 +213,7 @@ private:
     }
 
     bool utf8_;
-    std::size_t maxLabels_;
+    const ReadOptions& options_;
     bool tagHeaderSeen_ = false;
     std::vector<TagDeclaration> tags_;
     std::unordered_map<std::string, std::unordered_map<std::string, std::wstring>> comments_;
@@ -224,7 +224,7 @@ private:
 ReadResult ReadCsv(std::string_view bytes, const ReadOptions& options) {
     ReadResult result;
     bytes = StripUtf8Bom(bytes);
-    CsvTagFile file(text::IsValidUtf8(bytes), options.maxLabels);
+    CsvTagFile file(text::IsValidUtf8(bytes), options);
     CsvRecords records(bytes);
     std::vector<std::string> fields;
     while (records.Next(fields)) {

@@ -17,6 +17,9 @@
 namespace labelservice {
 namespace {
 
+// Programs and phases sit in the CONTROLLER block; deeper nesting is a damaged or hostile file.
+constexpr std::size_t kMaxBlockNesting = 8;
+
 bool IsWordChar(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
 }
@@ -140,8 +143,8 @@ Attributes ParseAttributes(const Scanner& scanner, std::size_t begin, std::size_
 
 class L5kFile {
 public:
-    L5kFile(std::string_view source, std::size_t maxLabels)
-        : scanner_(source), source_(source), maxLabels_(maxLabels) {}
+    L5kFile(std::string_view source, const ReadOptions& options)
+        : scanner_(source), source_(source), options_(options) {}
 
     void Read(ReadResult& result) {
         SkipSpace();
@@ -151,7 +154,7 @@ public:
         }
         if (!blocks_.empty()) throw L5kError{pos_, "the file ends inside a " + blocks_.back() + " block"};
         if (!sawController_) throw L5kError{0, "not an L5K export: no CONTROLLER block"};
-        if (!BuildLabels(tags_, types_, maxLabels_, result.labels, result.error))
+        if (!BuildLabels(tags_, types_, options_, result.labels, result.error))
             throw L5kError{pos_, result.error};
     }
 
@@ -207,6 +210,9 @@ private:
                 if (value > 0x7FFFFFFF) throw L5kError{i, "an array dimension is too large"};
             } else if (c == ',' || c == ']') {
                 if (value <= 0) throw L5kError{i, "an array dimension is not a positive number"};
+                if (dimensions.size() == kMaxDimensions) {
+                    throw L5kError{i, "more than " + std::to_string(kMaxDimensions) + " array dimensions"};
+                }
                 dimensions.push_back(static_cast<std::int32_t>(value));
                 value = 0;
             } else if (!IsSpace(c)) {
@@ -247,6 +253,10 @@ private:
             SkipSpace();
             program_ = Word();
             OptionalAttributes();
+            if (blocks_.size() >= kMaxBlockNesting) {
+                throw L5kError{start,
+                               "blocks nested more than " + std::to_string(kMaxBlockNesting) + " deep"};
+            }
             blocks_.push_back(keyword);
         } else if (keyword == "TAG") {
             RequireController(start, word);
@@ -359,7 +369,7 @@ private:
 
     Scanner scanner_;
     std::string_view source_;
-    std::size_t maxLabels_;
+    const ReadOptions& options_;
     std::size_t pos_ = 0;
     std::vector<std::string> blocks_;
     std::string program_;
@@ -381,7 +391,7 @@ ReadResult ReadL5k(std::string_view bytes, const ReadOptions& options) {
     ReadResult result;
     const std::string_view source = StripUtf8Bom(bytes);
     try {
-        L5kFile(source, options.maxLabels).Read(result);
+        L5kFile(source, options).Read(result);
         result.ok = true;
     } catch (const L5kError& error) {
         result.labels.clear();

@@ -76,7 +76,7 @@ public:
     }
 
     bool Build(ReadResult& result) const {
-        return BuildLabels(tags_, types_, options_.maxLabels, result.labels, result.error);
+        return BuildLabels(tags_, types_, options_, result.labels, result.error);
     }
 
 private:
@@ -120,6 +120,9 @@ private:
 
     void ReadTypes() {
         for (const auto type : controller_.child("DataTypes").children("DataType")) {
+            // Exports made with the I/O-tag options also list the controller's built-in types (DINT,
+            // TIMER, ...) as ProductDefined: they are the built-in types, not user structures.
+            if (std::strcmp(type.attribute("Class").value(), "ProductDefined") == 0) continue;
             TypeDef def;
             def.name = type.attribute("Name").value();
             def.stringFamily = std::strcmp(type.attribute("Family").value(), "StringFamily") == 0;
@@ -194,6 +197,10 @@ private:
         if (!ParseDimensions(TagAttributes::Or(attributes.dimensions), tag.dimensions)) {
             error = "tag " + tag.name + ": cannot read Dimensions=\"" +
                     TagAttributes::Or(attributes.dimensions) + "\"";
+            return false;
+        }
+        if (tag.dimensions.size() > kMaxDimensions) {
+            error = "tag " + tag.name + ": more than " + std::to_string(kMaxDimensions) + " dimensions";
             return false;
         }
         pugi::xml_node description;

@@ -123,14 +123,22 @@ private:
 
 class Builder {
 public:
-    Builder(const std::vector<TagDeclaration>& tags, const TypeCatalog& types, std::size_t maxLabels,
+    Builder(const std::vector<TagDeclaration>& tags, const TypeCatalog& types, const ReadOptions& limits,
             std::vector<Label>& labels)
-        : tags_(tags), types_(types), maxLabels_(maxLabels), labels_(labels), byName_(tags) {}
+        : tags_(tags),
+          types_(types),
+          maxLabels_(limits.maxLabels),
+          maxTextChars_(limits.maxTextChars),
+          labels_(labels),
+          byName_(tags) {}
 
     bool Run(std::string& error) {
         for (const auto& tag : tags_) {
             if (!Deliver(tag)) {
-                error = "the tags expand to more than " + std::to_string(maxLabels_) + " labels";
+                error = textChars_ > maxTextChars_
+                            ? "too large: the names and comments of the tags add up to more than " +
+                                  std::to_string(maxTextChars_) + " characters, far more than the file's size"
+                            : "the tags expand to more than " + std::to_string(maxLabels_) + " labels";
                 return false;
             }
         }
@@ -191,7 +199,7 @@ private:
         const OperandType type = TypeOf(tag, 0);
         std::string name = tag.program.empty() ? tag.name : "Program:" + tag.program + "." + tag.name;
         Push(name, types_.Code(type.typeName), type.dimensions, tag.description);
-        if (!type.dimensions.empty()) return labels_.size() <= maxLabels_;
+        if (!type.dimensions.empty() || !WithinLimits()) return WithinLimits();
         return ExpandMembers(name, type.typeName, std::string(), tag, 0);
     }
 
@@ -213,7 +221,7 @@ private:
                     const TagDeclaration& tag, int depth) {
         for (const auto& member : structure.members) {
             if (member.hidden || member.noAccess) continue;
-            if (labels_.size() >= maxLabels_) return false;
+            if (labels_.size() >= maxLabels_ || textChars_ > maxTextChars_) return false;
             const std::string name = owner + "." + member.name;
             // Member operands only serve to find the tag's own member comments.
             const std::string memberOperand =
@@ -236,11 +244,16 @@ private:
         label.dataType = dataType;
         label.dimensions = dimensions;
         label.comment = comment;
+        textChars_ += label.name.size() + label.comment.size();
     }
+
+    bool WithinLimits() const { return labels_.size() <= maxLabels_ && textChars_ <= maxTextChars_; }
 
     const std::vector<TagDeclaration>& tags_;
     const TypeCatalog& types_;
     std::size_t maxLabels_;
+    std::uint64_t maxTextChars_;
+    std::uint64_t textChars_ = 0;
     std::vector<Label>& labels_;
     ScopeIndex byName_;
     std::vector<const TypeDef*> expanding_;
@@ -248,13 +261,14 @@ private:
 
 }  // namespace
 
-bool BuildLabels(const std::vector<TagDeclaration>& tags, const TypeCatalog& types, std::size_t maxLabels,
+bool BuildLabels(const std::vector<TagDeclaration>& tags, const TypeCatalog& types, const ReadOptions& limits,
                  std::vector<Label>& labels, std::string& error) {
+    const std::size_t maxLabels = limits.maxLabels;
     labels.clear();
     // Structures add their members, so most files deliver more labels than they declare tags. Room
     // that is never written costs no memory, so it is taken generously to spare the copies of growth.
     labels.reserve(std::min(tags.size() * 3, maxLabels + 1));
-    return Builder(tags, types, maxLabels, labels).Run(error);
+    return Builder(tags, types, limits, labels).Run(error);
 }
 
 }  // namespace labelservice

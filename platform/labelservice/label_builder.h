@@ -12,9 +12,9 @@
 
 namespace labelservice {
 
-// False with error set when the expansion would exceed maxLabels (ReadOptions), so that a damaged
-// or hostile file cannot run away.
-bool BuildLabels(const std::vector<TagDeclaration>& tags, const TypeCatalog& types, std::size_t maxLabels,
+// False with error set when the expansion would exceed maxLabels or maxTextChars (ReadOptions), so
+// that a damaged or hostile file cannot run away.
+bool BuildLabels(const std::vector<TagDeclaration>& tags, const TypeCatalog& types, const ReadOptions& limits,
                  std::vector<Label>& labels, std::string& error);
 
 }  // namespace labelservice

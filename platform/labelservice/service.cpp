@@ -1,8 +1,4 @@
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/fileapi/fileapi.h"
 #include "platform/fileapi/wholefile.h"
@@ -12,8 +8,9 @@
 
 namespace {
 
-// Larger than any tag export a controller can hold; a bigger file is not read into memory.
-constexpr long long kMaxSourceBytes = 1LL << 30;
+// Larger than any tag export a controller can hold; a bigger file is not read into memory. The
+// readers look at the content themselves (a CSV has no header to check here).
+const fileapi::ReadRule kSourceRule{"tag export file", 1ULL << 30};
 
 std::wstring OrEmpty(const wchar_t* text) {
     return text != nullptr ? std::wstring(text) : std::wstring();
@@ -59,35 +56,17 @@ int CVIROdozovAzaza::LoadLabels(CVIROdozovAzazaContainer* container, int channel
         lastError_ = "no container to load into";
         return 0;
     }
-    if (fileapi::IsDirectory(path)) {
-        lastError_ = native + ": is a folder, not a tag export file";
-        return 0;
-    }
-    // Pipes and devices would block or never end; only regular files are read.
-    struct stat info {};
-    if (::stat(native.c_str(), &info) != 0) {
-        lastError_ = native + ": cannot open the file: " + std::strerror(errno);
-        return 0;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        lastError_ = native + ": is not a regular file";
-        return 0;
-    }
-    if (info.st_size > kMaxSourceBytes) {
-        lastError_ = native + ": too large for a tag export (" + std::to_string(info.st_size) + " bytes)";
-        return 0;
-    }
-    // The time is taken before reading, so a write during the read shows as a change later.
+    // The time is taken before reading, so a write during the read shows as a change later. The read
+    // itself refuses folders, pipes and devices (without blocking on them) and files over 1 GiB.
     const auto timeBefore = fileapi::ReadLastWriteTime(path);
     fileapi::WholeFile source;
-    const fileapi::WholeFileStatus read =
-        timeBefore ? fileapi::ReadWholeFile(native, source) : fileapi::whole_file_cannot_open;
-    if (read == fileapi::whole_file_cannot_open) {
-        lastError_ = native + ": cannot open the file";
+    const fileapi::WholeFileResult read = fileapi::ReadWholeFile(native, kSourceRule, source);
+    if (!read) {
+        lastError_ = fileapi::RefusalLine(native, kSourceRule, read);
         return 0;
     }
-    if (read == fileapi::whole_file_read_error) {
-        lastError_ = native + ": read error";
+    if (!timeBefore) {
+        lastError_ = native + ": cannot read the file's last-write time";
         return 0;
     }
     const auto format = labelservice::DetectFormat(fileapi::FileName(path), source.View());

@@ -4,18 +4,27 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <span>
 #include <sstream>
+#include <string_view>
 
 #include "platform/fileapi/fileapi.h"
 #include "platform/fileapi/filereplace.h"
+#include "platform/fileapi/wholefile.h"
 #include "platform/labelservice/labelservice.h"
 #include "platform/text/text.h"
 
 namespace {
 
-constexpr const char* kHeader = "# DevOdi2 label service source record v1";
+constexpr std::string_view kHeader = "# DevOdi2 label service source record v1";
+
+// The header comes first: an empty or foreign file is not an empty record.
+const char* CheckHeader(std::string_view first) {
+    return first == kHeader ? nullptr : "not a label service source record";
+}
+
+// A line per source of a few hundred bytes: room for a million sources.
+const fileapi::ReadRule kRecordRule{"source record", 1ULL << 30, kHeader.size(), CheckHeader};
 
 // Paths are kept as their bytes (text::PathToBytes), so a path that is not UTF-8 still names its file.
 std::string Escape(const std::string& bytes) {
@@ -106,21 +115,29 @@ bool CVIROdozovAzaza::SaveSourceRecord(const std::wstring& file, std::string& er
 
 bool CVIROdozovAzaza::LoadSourceRecord(const std::wstring& file, std::string& error) {
     const std::string native = fileapi::NativePath(file);
-    std::ifstream in(native, std::ios::binary);
-    if (!in) {
-        error = native + ": cannot open the source record: " + std::strerror(errno);
+    fileapi::WholeFile content;
+    const fileapi::WholeFileResult read = fileapi::ReadWholeFile(native, kRecordRule, content);
+    if (!read) {
+        error = fileapi::RefusalLine(native, kRecordRule, read);
         return false;
     }
     decltype(record_) loaded;
+    std::string_view rest = content.View();
     std::string line;
-    // The header comes first: an empty or foreign file is not an empty record.
-    if (!std::getline(in, line) ||
-        (line.ends_with('\r') ? line.substr(0, line.size() - 1) : line) != kHeader) {
+    // The next line without its line end; false at the end of the file.
+    const auto nextLine = [&rest, &line] {
+        if (rest.empty()) return false;
+        const auto end = rest.find('\n');
+        line.assign(rest.substr(0, end));
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+        return true;
+    };
+    if (!nextLine() || (line.ends_with('\r') ? line.substr(0, line.size() - 1) : line) != kHeader) {
         error = native + ": not a label service source record";
         return false;
     }
     int lineNumber = 1;
-    while (std::getline(in, line)) {
+    while (nextLine()) {
         ++lineNumber;
         if (line.ends_with('\r')) line.pop_back();
         if (line.empty() || line[0] == '#') continue;

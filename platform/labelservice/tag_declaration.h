@@ -2,12 +2,16 @@
 
 // A tag as a reader found it in a file, before structure expansion and alias typing.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace labelservice {
+
+// Logix arrays have one to three dimensions; a tag with more is malformed.
+inline constexpr std::size_t kMaxDimensions = 3;
 
 struct TagDeclaration {
     std::string program;  // empty for controller scope

@@ -44,17 +44,28 @@ bool IsBlank(std::string_view bytes, ReadResult& result) {
     return true;
 }
 
-}  // namespace
-
-ReadResult ReadTagExportInPlace(std::span<char> bytes, ExportFormat format, const ReadOptions& options) {
-    if (format != ExportFormat::l5x) return ReadTagExport({bytes.data(), bytes.size()}, format, options);
-    ReadResult result;
-    if (IsBlank({bytes.data(), bytes.size()}, result)) return result;
-    return ReadL5xInPlace(bytes, options);
+ReadOptions WithTextLimit(const ReadOptions& given, std::size_t fileBytes) {
+    ReadOptions options = given;
+    if (options.maxTextChars == 0) options.maxTextChars = LabelTextLimit(fileBytes);
+    return options;
 }
 
-ReadResult ReadTagExport(std::string_view bytes, ExportFormat format, const ReadOptions& options) {
+}  // namespace
+
+std::uint64_t LabelTextLimit(std::size_t fileBytes) {
+    return std::uint64_t{64} * fileBytes + (std::uint64_t{32} << 20);
+}
+
+ReadResult ReadTagExportInPlace(std::span<char> bytes, ExportFormat format, const ReadOptions& given) {
+    if (format != ExportFormat::l5x) return ReadTagExport({bytes.data(), bytes.size()}, format, given);
+    ReadResult result;
+    if (IsBlank({bytes.data(), bytes.size()}, result)) return result;
+    return ReadL5xInPlace(bytes, WithTextLimit(given, bytes.size()));
+}
+
+ReadResult ReadTagExport(std::string_view bytes, ExportFormat format, const ReadOptions& given) {
     if (ReadResult empty; IsBlank(bytes, empty)) return empty;
+    const ReadOptions options = WithTextLimit(given, bytes.size());
     switch (format) {
         case ExportFormat::l5x:
             return ReadL5x(bytes, options);

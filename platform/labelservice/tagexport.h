@@ -28,7 +28,15 @@ struct ReadOptions {
     std::string language;
     // Files whose tags expand (with structure members) to more labels than this are refused.
     std::size_t maxLabels = 1'000'000;
+    // Files whose labels' names and comments add up to more characters than this are refused: a
+    // structure member's long description is copied into every tag of that type, so a small file
+    // could otherwise make gigabytes. 0: LabelTextLimit of the file's size.
+    std::uint64_t maxTextChars = 0;
 };
+
+// 64 characters per byte of the file, and 32 Mi more: real exports deliver less than one character
+// per byte, and a million labels (maxLabels) from a small file still get 32 characters each.
+std::uint64_t LabelTextLimit(std::size_t fileBytes);
 
 struct ReadResult {
     bool ok = false;

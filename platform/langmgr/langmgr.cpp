@@ -13,14 +13,13 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/fileapi/wholefile.h"
 #include "platform/langmgr/messagecatalog.h"
 
 namespace {
@@ -70,12 +69,12 @@ private:
     static std::unique_ptr<langmgr::MessageCatalog> Load(const std::string& language) {
         const auto dir = CatalogDir();
         if (dir.empty()) return nullptr;
-        std::ifstream in(dir / (language + ".txt"), std::ios::binary);
-        if (!in) return nullptr;
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
+        // A catalog is a few hundred lines; a pipe, device or runaway file is not one.
+        static const fileapi::ReadRule rule{"message catalog", 16u << 20};
+        fileapi::WholeFile bytes;
+        if (!fileapi::ReadWholeFile((dir / (language + ".txt")).string(), rule, bytes)) return nullptr;
         auto catalog = std::make_unique<langmgr::MessageCatalog>();
-        if (!catalog->Parse(bytes.str())) return nullptr;
+        if (!catalog->Parse(bytes.View())) return nullptr;
         return catalog;
     }
 

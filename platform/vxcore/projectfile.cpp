@@ -2,11 +2,10 @@
 
 #include <charconv>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <span>
 
 #include "platform/fileapi/filereplace.h"
+#include "platform/fileapi/wholefile.h"
 #include "platform/text/text.h"
 #include "platform/vxcore/keyedfields.h"
 
@@ -18,7 +17,8 @@ constexpr std::string_view kHeader =
 constexpr std::string_view kVersionKey = "Project.Version";
 constexpr std::string_view kChannelPrefix = "Channel.";
 constexpr std::string_view kPlcTypeField = "PlcType";
-constexpr std::uintmax_t kMaxFileSize = 64u << 20;
+// A project's lists take a few hundred bytes each: room for far more than 200,000 of them.
+const fileapi::ReadRule kProjectRule{"project file", 256u << 20};
 
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -171,15 +171,10 @@ Status FormatProjectText(const Project& project, const std::filesystem::path& fo
 }
 
 Status LoadProjectFile(const std::filesystem::path& file, Project& project) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec) return Status::Fail(file.string() + ": cannot open: " + ec.message());
-    if (size > kMaxFileSize) return Status::Fail(file.string() + ": too large for a project file");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return Status::Fail(file.string() + ": cannot open");
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return Status::Fail(file.string() + ": read error");
-    return ParseProjectText(bytes, ProjectFolder(file), file.string(), project);
+    fileapi::WholeFile bytes;
+    const fileapi::WholeFileResult read = fileapi::ReadWholeFile(file.string(), kProjectRule, bytes);
+    if (!read) return Status::Fail(fileapi::RefusalLine(file.string(), kProjectRule, read));
+    return ParseProjectText(bytes.View(), ProjectFolder(file), file.string(), project);
 }
 
 Status FormatProjectFile(const Project& project, const std::filesystem::path& file, std::string& text) {

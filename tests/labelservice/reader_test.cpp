@@ -184,6 +184,59 @@ TEST(L5x, AliasTypes) {
     EXPECT_EQ(Find(result, L"a1.PRE"), nullptr) << "an alias of a member is not a structure";
 }
 
+// Exports made with the I/O-tag options list the built-in types in DataTypes; they stay built-in.
+TEST(L5x, ProductDefinedTypesInDataTypesAreTheBuiltInTypes) {
+    std::string declared;
+    for (const char* type :
+         {"BOOL", "SINT", "INT", "DINT", "LINT", "USINT", "UINT", "UDINT", "ULINT", "REAL"}) {
+        declared +=
+            std::string("<DataType Name=\"") + type + "\" Family=\"NoFamily\" Class=\"ProductDefined\"/>";
+    }
+    declared +=
+        "<DataType Name=\"TIMER\" Family=\"NoFamily\" Class=\"ProductDefined\"><Members>"
+        "<Member Name=\"PRE\" DataType=\"DINT\"/></Members></DataType>";
+    const auto result =
+        Read(L5xController("<Tag Name=\"D\" DataType=\"DINT\"/>"
+                           "<Tag Name=\"B\" DataType=\"BOOL\" Dimensions=\"32\"/>"
+                           "<Tag Name=\"I\" DataType=\"INT\"/><Tag Name=\"R\" DataType=\"REAL\"/>"
+                           "<Tag Name=\"S\" DataType=\"SINT\"/><Tag Name=\"L\" DataType=\"LINT\"/>"
+                           "<Tag Name=\"U\" DataType=\"UDINT\"/>"
+                           "<Tag Name=\"T\" DataType=\"TIMER\"/>"
+                           "<Tag Name=\"a\" TagType=\"Alias\" AliasFor=\"D\"/>",
+                           "<DataTypes>" + declared + "</DataTypes>"),
+             ExportFormat::l5x);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(Find(result, L"D")->dataType, kDint);
+    EXPECT_EQ(*Find(result, L"B"), (Label{L"B", kBool, {32}, L""}));
+    EXPECT_EQ(Find(result, L"I")->dataType, kInt);
+    EXPECT_EQ(Find(result, L"R")->dataType, kReal);
+    EXPECT_EQ(Find(result, L"S")->dataType, kSint);
+    EXPECT_EQ(Find(result, L"L")->dataType, kLint);
+    EXPECT_EQ(Find(result, L"U")->dataType, 163);
+    EXPECT_EQ(Find(result, L"a")->dataType, kDint) << "an alias of a basic type";
+    EXPECT_NE(Find(result, L"T.DN"), nullptr) << "TIMER keeps its built-in members";
+    EXPECT_EQ(Find(result, L"D.PRE"), nullptr);
+}
+
+// A structure member's long description is copied into every tag of that type: a small file must not
+// make gigabytes of labels.
+TEST(LabelText, NamesAndCommentsFarBeyondTheFileSizeAreRefused) {
+    std::string l5k = "CONTROLLER C\nDATATYPE U (FamilyType := NoFamily)\nDINT V (Description := \"" +
+                      std::string(20000, 'd') + "\");\nEND_DATATYPE\nTAG\n";
+    for (int i = 0; i < 3000; ++i) l5k += "T" + std::to_string(i) + " : U;\n";
+    l5k += "END_TAG\nEND_CONTROLLER\n";
+    const auto refused = Read(l5k, ExportFormat::l5k);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(refused.labels.empty());
+    EXPECT_THAT(refused.error, HasSubstr("too large"));
+
+    // The same description used by a few tags is what real files do.
+    std::string fine = "CONTROLLER C\nDATATYPE U (FamilyType := NoFamily)\nDINT V (Description := \"" +
+                       std::string(20000, 'd') +
+                       "\");\nEND_DATATYPE\nTAG\nA : U;\nB : U;\nEND_TAG\nEND_CONTROLLER\n";
+    EXPECT_TRUE(Read(fine, ExportFormat::l5k).ok);
+}
+
 // Found by fuzzing: a type that contains itself expanded until the label limit.
 TEST(StructureExpansion, SelfContainingTypeIsExpandedOnce) {
     const auto result = Read(
@@ -254,6 +307,19 @@ std::string EntityBomb() {
 constexpr char kGarbageBytes[] = "\x00\xff\xfe\x01\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR";
 const std::string kGarbage(kGarbageBytes, sizeof kGarbageBytes - 1);
 
+std::string L5kWithDimensions(std::size_t count) {
+    std::string tag = "A : DINT[1";
+    for (std::size_t i = 1; i < count; ++i) tag += ",1";
+    return "CONTROLLER C\nTAG\n" + tag + "] := [0];\nEND_TAG\nEND_CONTROLLER\n";
+}
+
+std::string L5kNestedPrograms(std::size_t count) {
+    std::string l5k = "CONTROLLER C\n";
+    for (std::size_t i = 0; i < count; ++i) l5k += "PROGRAM P" + std::to_string(i) + "\n";
+    for (std::size_t i = 0; i < count; ++i) l5k += "END_PROGRAM\n";
+    return l5k + "END_CONTROLLER\n";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Readers, BadInputTest,
     ::testing::Values(
@@ -289,7 +355,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"csv bad dimensions", ExportFormat::csv,
                  "TYPE,SCOPE,NAME,DESCRIPTION,DATATYPE,SPECIFIER,ATTRIBUTES\nTAG,,A,\"\",\"DINT[0]\",\"\",\"("
                  ")\"\n",
-                 "data type"}),
+                 "data type"},
+        BadInput{"l5x four dimensions", ExportFormat::l5x,
+                 L5xController("<Tag Name=\"A\" DataType=\"DINT\" Dimensions=\"2 2 2 2\"/>"),
+                 "tag A: more than 3 dimensions"},
+        BadInput{"l5k four dimensions", ExportFormat::l5k, L5kWithDimensions(4),
+                 "more than 3 array dimensions"},
+        BadInput{"l5k 100001 dimensions", ExportFormat::l5k, L5kWithDimensions(100001),
+                 "more than 3 array dimensions"},
+        BadInput{"l5k nested programs", ExportFormat::l5k, L5kNestedPrograms(100000),
+                 "nested more than 8 deep"}),
     [](const ::testing::TestParamInfo<BadInput>& test) {
         std::string name = test.param.what;
         for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';

@@ -149,6 +149,14 @@ TEST_F(ServiceTest, MalformedRecordFileIsRefusedAndChangesNothing) {
     std::string error;
     EXPECT_FALSE(service.LoadSourceRecord((dir.Path() / "none.record").wstring(), error));
     EXPECT_EQ(TimeOf(1, L"0-FF", source), before);
+    // A pipe or device where the record belongs is refused at once: no hang, no endless read.
+    const auto fifo = dir.Path() / "fifo.record";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::filesystem::path& device : {fifo, std::filesystem::path("/dev/zero")}) {
+        EXPECT_FALSE(service.LoadSourceRecord(device.wstring(), error)) << device;
+        EXPECT_EQ(error, device.string() + ": not a regular file (a pipe, device or socket); not read");
+    }
+    EXPECT_EQ(TimeOf(1, L"0-FF", source), before);
     EXPECT_FALSE(service.SaveSourceRecord((dir.Path() / "no/such/folder/x.record").wstring(), error));
 }
 

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "support/testsupport.h"
@@ -76,6 +78,7 @@ TEST_P(TagctlFailureTest, PrintsOneClearLineAndExitsNonZero) {
     TempDir dir;
     if (GetParam().json != nullptr) dir.Write("in.json", GetParam().json);
     if (GetParam().existing != nullptr) dir.Write("in.dat", GetParam().existing);
+    ASSERT_EQ(::mkfifo((dir.Path() / "fifo").c_str(), 0600), 0);  // nobody writes to it
     std::vector<std::string> args;
     for (std::string arg : GetParam().args) {
         const auto at = arg.find("{dir}");
@@ -129,7 +132,26 @@ INSTANTIATE_TEST_SUITE_P(
                     R"({"lists": []})",
                     nullptr,
                     "no tag list to write"},
-        FailureCase{"dump_without_file", {"dump", "--json"}, nullptr, nullptr, "usage: tagctl dump"}),
+        FailureCase{"dump_without_file", {"dump", "--json"}, nullptr, nullptr, "usage: tagctl dump"},
+        // Devices and pipes are refused before a byte is read: no endless read, no hang.
+        FailureCase{
+            "dump_endless_device", {"dump", "/dev/zero"}, nullptr, nullptr, "/dev/zero: not a regular file"},
+        FailureCase{"pack_endless_device",
+                    {"pack", "/dev/zero", "{dir}/out.dat"},
+                    nullptr,
+                    nullptr,
+                    "/dev/zero: not a regular file"},
+        FailureCase{"dump_fifo", {"dump", "{dir}/fifo"}, nullptr, nullptr, "fifo: not a regular file"},
+        FailureCase{"pack_fifo",
+                    {"pack", "{dir}/fifo", "{dir}/out.dat"},
+                    nullptr,
+                    nullptr,
+                    "fifo: not a regular file"},
+        FailureCase{"pack_not_json",
+                    {"pack", "{dir}/in.json", "{dir}/out.dat"},
+                    "TM\x03\x00",
+                    nullptr,
+                    "in.json: not a table in JSON form"}),
     tagfiletest::CaseLabel());
 
 TEST(TagctlTagFile, DumpOfADamagedFileShowsWhatWasReadAndFails) {
@@ -141,6 +163,26 @@ TEST(TagctlTagFile, DumpOfADamagedFileShowsWhatWasReadAndFails) {
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(json::parse(result.out), json::parse(R"({"lists": []})"));
     EXPECT_THAT(result.err, HasSubstr("damaged: the tag count 255 of list 0"));
+}
+
+TEST(TagctlTagFile, DumpOfAFileCutInItsStringsShowsWhatWasReadAndFails) {
+    TempDir dir;
+    auto image = tagfiletest::ExampleBytes();
+    image.resize(100);  // inside the third text, "Motor"
+    const auto file = dir.Write("cut.dat", std::string(image.begin(), image.end()));
+    const auto result = RunProgram("tagctl", {"dump", "--json", file.string()});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(json::parse(result.out)["lists"].size(), 1u);
+    EXPECT_THAT(result.err, HasSubstr("damaged: the string section is cut short or has no end marker"));
+}
+
+TEST(TagctlTagFile, DumpOfALargeFileOfAnotherKindLooksAtItsFirstBytesOnly) {
+    TempDir dir;
+    const auto file = dir.Write("big.bin", "XY");
+    std::filesystem::resize_file(file, 2'000'000'000);  // sparse: nothing of it is on the disk
+    const auto result = RunProgram("tagctl", {"dump", file.string()});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "tagctl: " + file.string() + ": not a tag data file\n");
 }
 
 TEST(TagctlTagFile, FailedPackKeepsThePreviousFile) {

@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadFileCase{"missing", "", false, devodi2::read_cannot_open,
                     "cannot open the file: No such file or directory"},
-        BadFileCase{"folder", "", true, devodi2::read_cannot_read, "cannot read the file: Is a directory"},
+        BadFileCase{"folder", "", true, devodi2::read_refused, "is a folder, not a tag data file"},
         BadFileCase{"text_file", "name,type\n", false, devodi2::read_not_tag_data, "not a tag data file"},
         BadFileCase{"version_2", AsString(ImageBuilder().Header(1, 20, 0, 0, 2).Get()), false,
                     devodi2::read_unsupported_version,

@@ -51,11 +51,14 @@ TEST(Truncation, EveryPrefixOfASmallFileGivesTheDefinedOrTheGuardedTable) {
 
         if (size < 3) {  // the version's high byte reads as 0 when only it is missing
             EXPECT_FALSE(result.IsTagDataFile());
-        } else if (size >= kEndMarker) {
+        } else if (size == full.size()) {
             EXPECT_EQ(result.status, devodi2::read_ok);
+        } else if (size >= kEndMarker) {
             EXPECT_EQ(table, original) << "a cut end marker reads as zeros, which end the strings";
+            EXPECT_EQ(result.damage, devodi2::damage_string_section) << "but the file was cut all the same";
         } else if (size >= kStringsStart) {
-            EXPECT_EQ(result.status, devodi2::read_ok) << "only texts are cut: the format defines the result";
+            EXPECT_EQ(result.damage, devodi2::damage_string_section)
+                << "only texts are cut: the table is what the format defines, and the cut is reported";
         } else if (size >= 20) {
             EXPECT_EQ(result.status, devodi2::read_damaged) << result.Description();
         }
@@ -87,6 +90,57 @@ TEST(Truncation, AnEntryCutInsideItsUnitsIsPaddedWithZeroUnits) {
     ASSERT_EQ(table.Count(), 2u);
     EXPECT_EQ(table.Lists()[0].name, std::wstring(L"Li\0\0", 4));
     EXPECT_EQ(table.Lists()[0].sourcePath, L"") << "entries after the cut are not there";
+}
+
+TEST(Truncation, AStringSectionWithoutItsEndMarkerIsDamaged) {
+    Bytes full = devodi2::EncodeTagDataImage(SmallTable());
+    full.resize(kEndMarker);
+    TagListInfoTable table;
+    const auto result = devodi2::ReadTagDataImage(full, table);
+    EXPECT_EQ(table, SmallTable());
+    EXPECT_EQ(result.status, devodi2::read_damaged);
+    EXPECT_EQ(result.Description(),
+              "damaged: the string section is cut short or has no end marker; texts may be missing or "
+              "incomplete");
+}
+
+// Every tag record points at one long comment: a file of a few hundred kilobytes would make the
+// table hold gigabytes, one copy per tag.
+TEST(TextVolume, TextsFarBeyondTheFileSizeStopTheReadingAtThatList) {
+    constexpr std::uint32_t kTags = 4000;
+    const std::uint32_t tagsAt = 20 + 2 * 28;
+    const std::uint32_t stringsAt = tagsAt + (1 + kTags) * 24;
+    ImageBuilder builder;
+    builder.Header(2, 20, tagsAt, stringsAt)
+        .ListRecord(0, 1, 1, 0xFFFFFFFF, 0, 0, 1)
+        .ListRecord(3, 1, 1, 0xFFFFFFFF, 0, 0, kTags)
+        .TagRecord(2, 34, 0, 0, 0, 0xFFFFFFFF);
+    for (std::uint32_t i = 0; i < kTags; ++i) builder.TagRecord(2, 151, 0, 0, 0, 4);
+    builder.Entry(u"Small").Entry(u"a.csv").Entry(u"A").Entry(u"Big");
+    builder.Entry(std::u16string(0xFFFF, u'c')).U32(0);
+    const Bytes& image = builder.Get();
+    ASSERT_LT(image.size(), 300000u);
+
+    TagListInfoTable table;
+    const auto result = devodi2::ReadTagDataImage(image, table);
+    EXPECT_EQ(result.status, devodi2::read_damaged);
+    EXPECT_EQ(result.damage, devodi2::damage_text_volume);
+    EXPECT_EQ(result.listIndex, 1u);
+    ASSERT_EQ(table.Count(), 1u) << "the list before it is kept";
+    EXPECT_EQ(table.Lists()[0].name, L"Small");
+    EXPECT_NE(result.Description().find("too large"), std::string::npos) << result.Description();
+}
+
+TEST(TextVolume, SharedTextsOfARealisticTableAreWellWithinTheLimit) {
+    // 200,000 tags sharing one 300-character comment.
+    std::vector<devodi2::TagInfo> tags;
+    tags.reserve(200000);
+    const std::wstring comment(300, L'c');
+    for (int i = 0; i < 200000; ++i) tags.push_back(Tag(L"Tag_" + std::to_wstring(i), 151, {}, comment));
+    const TagListInfoTable big = Table({List(L"Plant", 1, L"plant.L5X", L"", 1, std::move(tags))});
+    TagListInfoTable table;
+    EXPECT_EQ(devodi2::ReadTagDataImage(devodi2::EncodeTagDataImage(big), table).status, devodi2::read_ok);
+    EXPECT_EQ(table, big);
 }
 
 struct ForgedCase {

@@ -77,9 +77,11 @@ TEST(TagDataReader, LoadFromFileReadsTheWholeFileInChunks) {
     testsupport::TempDir dir;
     std::string content(5000, '\0');
     for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 7);
+    content[0] = 'T';
+    content[1] = 'M';
     const auto path = dir.Write("big.dat", content);
     CTagDataReader reader;
-    ASSERT_EQ(reader.LoadFromFile(path.wstring()), devodi2::load_ok);
+    ASSERT_TRUE(reader.LoadFromFile(path.wstring()));
     EXPECT_EQ(reader.Remaining(), 5000u);
     reader.ReadUInt(4);
     EXPECT_EQ(reader.ReadUInt(1), static_cast<std::uint8_t>(4 * 7));
@@ -88,8 +90,9 @@ TEST(TagDataReader, LoadFromFileReadsTheWholeFileInChunks) {
 TEST(TagDataReader, LoadFromFileTellsAMissingFileFromAFolder) {
     testsupport::TempDir dir;
     CTagDataReader reader;
-    EXPECT_EQ(reader.LoadFromFile((dir.Path() / "missing.dat").wstring()), devodi2::load_cannot_open);
-    EXPECT_EQ(reader.LoadFromFile(dir.Path().wstring()), devodi2::load_read_failed);
+    EXPECT_EQ(reader.LoadFromFile((dir.Path() / "missing.dat").wstring()).status,
+              fileapi::whole_file_cannot_open);
+    EXPECT_EQ(reader.LoadFromFile(dir.Path().wstring()).status, fileapi::whole_file_folder);
     EXPECT_EQ(reader.Remaining(), 0u);
 }
 

@@ -1,6 +1,7 @@
 // The project file: what the writer produces, what the reader refuses, and saving over an old file.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -205,6 +206,17 @@ TEST(ProjectFileOnDisk, MissingFileIsReported) {
     EXPECT_FALSE(status);
     EXPECT_EQ(status.error.rfind((dir.Path() / "none.vxproj").string() + ": cannot open", 0), 0u)
         << status.error;
+}
+
+TEST(ProjectFileOnDisk, APipeOrDeviceIsRefusedAtOnce) {
+    testsupport::TempDir dir;
+    const auto fifo = dir.Path() / "p.vxproj";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);  // nobody writes to it: reading would wait forever
+    for (const std::filesystem::path& file : {fifo, std::filesystem::path("/dev/zero")}) {
+        Project project;
+        const vxcore::Status status = vxcore::LoadProjectFile(file, project);
+        EXPECT_EQ(status.error, file.string() + ": not a regular file (a pipe, device or socket); not read");
+    }
 }
 
 }  // namespace

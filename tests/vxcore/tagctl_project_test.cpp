@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <nlohmann/json.hpp>
@@ -108,6 +109,26 @@ TEST_F(TagctlProjectTest, TagDataFileElsewhereGivesTheProjectItsTagsBack) {
 
     Run({"project-read-tags", project, copy});
     EXPECT_EQ(Lists(), updated);
+}
+
+// Pipes where files are read are refused at once, with a line that names them; nothing waits for a writer.
+TEST_F(TagctlProjectTest, PipesInsteadOfTheProjectsFilesAreRefusedNotWaitedFor) {
+    CreateWithTwoLists();
+    const std::string fifo = (dir.Path() / "fifo.tagdata").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const ProcessResult given = Tagctl({"project-read-tags", project, fifo});
+    EXPECT_NE(given.exitCode, 0);
+    EXPECT_EQ(given.err, "tagctl: " + fifo + ": not a regular file (a pipe, device or socket); not read\n");
+
+    for (const char* suffix : {".tagdata", ".sources"}) {
+        std::filesystem::remove(project + suffix);
+        ASSERT_EQ(::mkfifo((project + suffix).c_str(), 0600), 0);
+    }
+    const ProcessResult opened = Tagctl({"project-lists", "--json", project});
+    EXPECT_NE(opened.err.find(project + ".tagdata: cannot read the tag data file"),
+              std::string::npos)
+        << opened.err;
+    EXPECT_NE(opened.err.find(project + ".sources: not a regular file"), std::string::npos) << opened.err;
 }
 
 TEST_F(TagctlProjectTest, RemovedListIsGoneAndTheOthersKeepTheirTags) {
