@@ -3,7 +3,8 @@
 #   - every dialog test named "Screenshot..." draws its dialog offscreen with the real fonts
 #     (in English and Korean where the test asks for both);
 #   - taghost runs on the demo project under Xvfb, with its tags updated.
-# Builds what is missing first. BUILD_DIR chooses the build tree (default build/).
+# Builds what is missing first. BUILD_DIR chooses the build tree (default build/, the optimized
+# preset "default"; build-asan/ works too).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -13,7 +14,7 @@ out="$PWD/docs/screenshots"
 mkdir -p "$out"
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake --preset asan -B "$build"
+    cmake --preset default -B "$build"
 fi
 cmake --build "$build" -j "$(nproc)"
 

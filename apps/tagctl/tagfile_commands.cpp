@@ -30,16 +30,16 @@ bool ReadWholeFile(const std::string& path, std::string& content) {
     return !in.bad();
 }
 
-int RunPack(const Args& args) {
-    if (args.size() != 2) return Fail("usage: tagctl pack IN.json OUT");
-    const std::string& in = args[0];
-    const std::string& out = args[1];
+int RunPack(const Arguments& args) {
+    if (args.operands.size() != 2) return Fail("usage: tagctl pack IN.json OUT");
+    const std::string& in = args.operands[0];
+    const std::string& out = args.operands[1];
     std::string text;
     if (!ReadWholeFile(in, text)) return Fail("cannot read " + in);
     Json json;
     try {
-        json = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+        json = ParseJson(text);
+    } catch (const JsonSyntaxError& e) {
         return Fail(in + ": malformed JSON: " + e.what());
     }
     devodi2::TagListInfoTable& table = devodi2::GetTagListInfoTable();
@@ -87,11 +87,10 @@ void PrintSummary(const std::string& path, const devodi2::TagListInfoTable& tabl
     }
 }
 
-int RunDump(const Args& given) {
-    Args args = given;
-    const bool json = TakeFlag(args, "--json");
-    if (args.size() != 1) return Fail("usage: tagctl dump [--json] IN");
-    const std::string& in = args[0];
+int RunDump(const Arguments& args) {
+    const bool json = args.Flag("--json");
+    if (args.operands.size() != 1) return Fail("usage: tagctl dump [--json] IN");
+    const std::string& in = args.operands[0];
     devodi2::TagListInfoTable& table = devodi2::GetTagListInfoTable();
     const devodi2::TagDataReadResult result = devodi2::ReadTagDataFile(Wide(in), table);
     if (!result.IsTagDataFile()) return Fail(in + ": " + result.Description());
@@ -106,9 +105,13 @@ int RunDump(const Args& given) {
     return 0;
 }
 
+const Option kDumpOptions[] = {
+    {"--json", nullptr, "print the table as JSON (the form pack reads) instead of a summary"},
+};
+
 const Command kCommands[] = {
-    {"pack", "IN.json OUT  write the table described by IN.json as the tag data file OUT", RunPack},
-    {"dump", "[--json] IN  show the table stored in the tag data file IN", RunDump},
+    {"pack", "IN.json OUT", "write the table described by IN.json as the tag data file OUT", {}, RunPack},
+    {"dump", "[--json] IN", "show the table stored in the tag data file IN", kDumpOptions, RunDump},
 };
 
 }  // namespace

@@ -10,8 +10,12 @@ namespace {
 
 std::string DimensionsText(const std::vector<std::int32_t>& dims) {
     std::string out;
-    for (std::size_t i = 0; i < dims.size(); ++i) out += (i == 0 ? "[" : ",") + std::to_string(dims[i]);
-    return dims.empty() ? out : out + "]";
+    for (std::size_t i = 0; i < dims.size(); ++i) {
+        out += i == 0 ? '[' : ',';
+        out += std::to_string(dims[i]);
+    }
+    if (!dims.empty()) out += ']';
+    return out;
 }
 
 // The type word, or the code for types without one.
