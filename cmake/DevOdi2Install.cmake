@@ -21,6 +21,9 @@ file(RELATIVE_PATH DEVODI2_BIN_TO_LIB /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_
 # The host libraries, in the order they are linked.
 set_property(GLOBAL PROPERTY DEVODI2_HOST_LIBRARIES "")
 
+# Everything that is installed, without the tests and benchmarks: `--target devodi2_installed`.
+add_custom_target(devodi2_installed)
+
 function(devodi2_install_headers)
     foreach(header IN LISTS ARGN)
         get_filename_component(path ${header} ABSOLUTE)
@@ -43,6 +46,7 @@ function(devodi2_install_library target)
         SOVERSION ${PROJECT_VERSION_MAJOR}
         INSTALL_RPATH "\$ORIGIN")
     devodi2_install_headers(${ARG_HEADERS})
+    add_dependencies(devodi2_installed ${target})
     if(NOT ARG_HOST)
         install(TARGETS ${target} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
         return()
@@ -70,4 +74,5 @@ endfunction()
 function(devodi2_install_program target)
     set_target_properties(${target} PROPERTIES INSTALL_RPATH "\$ORIGIN/${DEVODI2_BIN_TO_LIB}")
     install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    add_dependencies(devodi2_installed ${target})
 endfunction()
