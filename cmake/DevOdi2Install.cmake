@@ -1,10 +1,13 @@
 # What `cmake --install` puts where, and the functions the libraries and programs call for it.
 #
 # A shared library a host may link:      devodi2_install_library(TARGET HOST HEADERS a.h b.h)
-# A shared library the others load:      devodi2_install_library(TARGET)
+# A shared library the others link:      devodi2_install_library(TARGET)
+# A library also loaded by name (dlopen): devodi2_install_library(TARGET MODULE)
 # A program:                             devodi2_install_program(TARGET)
 #
-# Every installed library gets a SONAME (libX.so.MAJOR) and finds its siblings through $ORIGIN.
+# Every installed library gets a versioned SONAME (libX.so.MAJOR) and finds its siblings through
+# $ORIGIN; a MODULE keeps its plain file name as SONAME, since dlopen finds an object already loaded
+# only by that name (under AddressSanitizer, dlopen searches without the caller's run path).
 # HOST libraries are exported as DevOdi2::lib<target> and linked by DevOdi2::DevOdi2 and by the
 # pkg-config module devodi2 (cmake/DevOdi2Package.cmake). HEADERS are paths relative to the calling CMakeLists.txt: a header from
 # include/ keeps its path below include/ (include/devodi2/devodi2.h -> <prefix>/include/devodi2/devodi2.h),
@@ -40,11 +43,11 @@ function(devodi2_install_headers)
 endfunction()
 
 function(devodi2_install_library target)
-    cmake_parse_arguments(ARG "HOST" "" "HEADERS" ${ARGN})
-    set_target_properties(${target} PROPERTIES
-        VERSION ${PROJECT_VERSION}
-        SOVERSION ${PROJECT_VERSION_MAJOR}
-        INSTALL_RPATH "\$ORIGIN")
+    cmake_parse_arguments(ARG "HOST;MODULE" "" "HEADERS" ${ARGN})
+    set_target_properties(${target} PROPERTIES INSTALL_RPATH "\$ORIGIN")
+    if(NOT ARG_MODULE)
+        set_target_properties(${target} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
+    endif()
     devodi2_install_headers(${ARG_HEADERS})
     add_dependencies(devodi2_installed ${target})
     if(NOT ARG_HOST)
