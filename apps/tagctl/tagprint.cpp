@@ -21,7 +21,10 @@ std::string DimensionsText(const std::vector<std::int32_t>& dims) {
 // The type word, or the code for types without one.
 std::string TypeText(std::int32_t code) {
     const std::string word = Utf8(devodi2::TypeWord(code));
-    return word.empty() ? "#" + std::to_string(code) : word;
+    if (!word.empty()) return word;
+    std::string text = "#";
+    text += std::to_string(code);
+    return text;
 }
 
 // Columns are counted in characters, not in UTF-8 bytes.
