@@ -81,16 +81,24 @@ std::wstring DefaultListName(const std::wstring& path) {
     return name;
 }
 
-std::optional<std::wstring> AcceptedSegment(const std::wstring& text, vxcore::VxPlcIF* plc) {
-    if (text.empty() || plc == nullptr) return std::nullopt;
+SegmentCheck CheckSegment(const std::wstring& text, vxcore::VxPlcIF* plc) {
+    using enum SegmentVerdict;
+    if (text.empty()) return {segment_empty, {}};
+    if (plc == nullptr) return {segment_no_plc, {}};
     if (!plc->HasRouteCapability1() && !plc->HasRouteCapability2() && !plc->HasRouteCapability3()) {
-        return std::nullopt;
+        return {segment_no_route, {}};
     }
     vxcore::RouteAddress route;
-    if (plc->TextToRoute(&text, &route) != 0) return std::nullopt;
-    if (route.IsZero()) return std::wstring();
-    if (plc->AcceptsFlaggedRoute() == 0 && (route.field4 & 1U) != 0) return std::nullopt;
-    return text;
+    if (plc->TextToRoute(&text, &route) != 0) return {segment_not_a_route, {}};
+    if (route.IsZero()) return {segment_accepted, {}};
+    if (plc->AcceptsFlaggedRoute() == 0 && (route.field4 & 1U) != 0) return {segment_gateway_refused, {}};
+    return {segment_accepted, text};
+}
+
+std::optional<std::wstring> AcceptedSegment(const std::wstring& text, vxcore::VxPlcIF* plc) {
+    SegmentCheck check = CheckSegment(text, plc);
+    if (check.verdict != SegmentVerdict::segment_accepted) return std::nullopt;
+    return std::move(check.segment);
 }
 
 std::optional<std::wstring> EditRouteText(vxcore::VxPlcIF* plc, int channel,

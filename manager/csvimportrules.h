@@ -46,8 +46,23 @@ std::wstring DefaultListName(const std::wstring& path);
 // (the current folder) when there is none.
 std::wstring BrowseStartFolder(const std::wstring& pathText, const TagListInfoTable& workingCopy);
 
-// The segment to store for the segment edit's text, or nothing when the text is rejected. An
-// accepted all-zero route is stored as an empty segment, any other route as typed.
+// The segment check of the segment edit's text, with the reason of a rejection.
+enum class SegmentVerdict {
+    segment_accepted,
+    segment_empty,            // no text at all, even where the channel has a default route
+    segment_no_plc,           // the channel has no PLC interface
+    segment_no_route,         // the PLC takes no route
+    segment_not_a_route,      // the PLC cannot read the text as a route
+    segment_gateway_refused,  // a gateway route where the PLC takes none
+};
+struct SegmentCheck {
+    SegmentVerdict verdict = SegmentVerdict::segment_empty;
+    std::wstring segment;  // what to store when accepted
+};
+// An accepted all-zero route is stored as an empty segment, any other route as typed.
+SegmentCheck CheckSegment(const std::wstring& text, vxcore::VxPlcIF* plc);
+
+// The segment to store for the segment edit's text, or nothing when CheckSegment rejects it.
 std::optional<std::wstring> AcceptedSegment(const std::wstring& text, vxcore::VxPlcIF* plc);
 
 // What the route-dialog button puts into the segment edit; nothing when the edit stays as it is.

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake pkg-config git
+    build-essential cmake pkg-config git file
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     qt6-base-dev qt6-translations-l10n libgl-dev libpugixml-dev nlohmann-json3-dev
     fonts-dejavu-core fonts-noto-cjk

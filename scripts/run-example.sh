@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# The main job: installs what is missing, builds, and opens the reference host (taghost) on the
-# example project. The example is copied once to build/example/ so that what you save there stays
-# between runs and the repository stays clean.
+# The main job: installs what is missing, builds the optimized default (preset default, build/), and
+# opens the reference host (taghost) on the example project. The example is copied once to
+# build/example/ so that what you save there stays between runs and the repository stays clean.
 # tagctl first shows the lists and updates the tags of changed ones. Without a display taghost runs
 # under Xvfb, writes a screenshot to build/example/taghost.png and quits.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-cmake --preset asan >/dev/null
-cmake --build --preset asan -j "$(nproc)" --target tagctl taghost
+cmake --preset default >/dev/null
+cmake --build --preset default -j "$(nproc)" --target tagctl taghost
 
 work="build/example/line3"
 if [ ! -f "$work/line3.vxproj" ]; then
@@ -17,7 +17,6 @@ if [ ! -f "$work/line3.vxproj" ]; then
 fi
 project="$PWD/$work/line3.vxproj"
 
-export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 echo "== tag lists of $project"
 build/bin/tagctl project-lists "$project"
 echo "== updating the tags of changed lists"

@@ -4,7 +4,8 @@
 #   - every dialog test named "Screenshot..." draws its dialog (in English and Korean where the
 #     test asks for both);
 #   - taghost runs on the demo project, with its tags updated, in English and in Korean.
-# Builds what is missing first. BUILD_DIR chooses the build tree (default build/).
+# Builds what is missing first. BUILD_DIR chooses the build tree (default build/, the optimized
+# preset "default"; build-asan/ works too).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -14,7 +15,7 @@ out="$PWD/docs/screenshots"
 mkdir -p "$out"
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake --preset asan -B "$build"
+    cmake --preset default -B "$build"
 fi
 cmake --build "$build" -j "$(nproc)"
 

@@ -1,17 +1,42 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tagctl {
 
-using Args = std::vector<std::string>;  // the arguments after the command name
+// One option of a command: "--json", or "--channel" with a value shown as "N".
+struct Option {
+    const char* name;
+    const char* value;  // null for a flag
+    const char* help;
+};
+
+// A command's arguments after main parsed them against its options: the operands in order and the
+// options as given. Anything that looks like an option but is none of the command's was refused
+// before the command runs; after "--" every argument is an operand.
+class Arguments {
+public:
+    std::vector<std::string> operands;
+    std::vector<std::pair<std::string, std::string>> options;  // (name, value); flags have no value
+
+    bool Flag(std::string_view name) const;
+    // The last value given for the option.
+    std::optional<std::string> Value(std::string_view name) const;
+    // Every value given for the option, in order.
+    std::vector<std::string> Values(std::string_view name) const;
+};
 
 struct Command {
     const char* name;
-    const char* usage;  // one line: the arguments, then what the command does
-    int (*run)(const Args& args);
+    const char* synopsis;  // the arguments, as "tagctl NAME SYNOPSIS"
+    const char* summary;   // what the command does, one line
+    std::span<const Option> options;
+    int (*run)(const Arguments& args);
 };
 
 // Each group lives in its own file.
@@ -22,8 +47,9 @@ std::span<const Command> ProjectCommands();
 // Prints "tagctl: message" on stderr; returns the exit code 1 for convenience.
 int Fail(const std::string& message);
 
-// Finds "--name value" in args; removes both and returns the value, or nothing.
-bool TakeOption(Args& args, const std::string& name, std::string& value);
-bool TakeFlag(Args& args, const std::string& name);
+// Parses the arguments after the command name. On an unknown option or an option without its value,
+// returns nothing and sets error to one line saying so.
+std::optional<Arguments> ParseArguments(const Command& command, std::span<const std::string> given,
+                                        std::string& error);
 
 }  // namespace tagctl

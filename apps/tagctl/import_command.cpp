@@ -13,14 +13,12 @@
 namespace tagctl {
 namespace {
 
-int RunImport(const Args& given) {
-    Args args = given;
-    const bool json = TakeFlag(args, "--json");
-    std::string channelText = "1";
-    std::string segment;
-    TakeOption(args, "--channel", channelText);
-    TakeOption(args, "--segment", segment);
-    if (args.size() != 1) return Fail("usage: tagctl import [--json] SOURCE [--channel N] [--segment S]");
+int RunImport(const Arguments& args) {
+    const bool json = args.Flag("--json");
+    const std::string channelText = args.Value("--channel").value_or("1");
+    const std::string segment = args.Value("--segment").value_or("");
+    if (args.operands.size() != 1)
+        return Fail("usage: tagctl import [--json] SOURCE [--channel N] [--segment S]");
     int channel = 0;
     try {
         std::size_t used = 0;
@@ -32,10 +30,11 @@ int RunImport(const Args& given) {
 
     CVIROdozovAzaza& service = devodi2::LabelService();
     devodi2::CVIROdozovAzazaContainerImpl container;
-    const std::wstring source = text::PathFromBytes(args[0]);
+    const std::wstring source = text::PathFromBytes(args.operands[0]);
     const std::wstring segmentText = Wide(segment);
     if (service.LoadLabels(&container, channel, segmentText.c_str(), source.c_str(), -1) == 0) {
-        return Fail(service.LastError().empty() ? args[0] + ": cannot load the file" : service.LastError());
+        return Fail(service.LastError().empty() ? args.operands[0] + ": cannot load the file"
+                                                : service.LastError());
     }
     if (json) {
         // Streamed: a document of every tag would cost several times the import itself.
@@ -46,9 +45,15 @@ int RunImport(const Args& given) {
     return 0;
 }
 
+const Option kImportOptions[] = {
+    {"--json", nullptr, "print {\"tags\": [...]} in delivery order instead of a table"},
+    {"--channel", "N", "the channel the service reads the export for (default 1)"},
+    {"--segment", "S", "the segment the service reads the export for (default none)"},
+};
+
 const Command kCommands[] = {
-    {"import", "[--json] SOURCE [--channel N] [--segment S]  show the tags of a tag export (L5X, L5K, CSV)",
-     RunImport},
+    {"import", "[--json] SOURCE [--channel N] [--segment S]", "show the tags of a tag export (L5X, L5K, CSV)",
+     kImportOptions, RunImport},
 };
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "apps/tagctl/commands.h"
 #include "apps/tagctl/tablejson.h"
 #include "devodi2/devodi2.h"
+#include "manager/csvimportrules.h"
+#include "manager/tagmanagersession.h"
 #include "platform/fileapi/fileapi.h"
 #include "platform/labelservice/labelservice.h"
 #include "platform/text/text.h"
@@ -22,7 +24,6 @@
 namespace tagctl {
 namespace {
 
-constexpr std::size_t kMaxNameLength = 32;  // as the tag manager's name field
 constexpr auto kProgressAfter = std::chrono::milliseconds(500);
 // How long a command that changes a project waits while another program holds it.
 constexpr auto kLockWait = std::chrono::seconds(10);
@@ -117,13 +118,12 @@ hostsession::ListState SourceState(std::size_t index) {
 
 // --- project-new ---------------------------------------------------------------------------------
 
-int RunNew(const Args& given) {
-    Args args = given;
-    const bool force = TakeFlag(args, "--force");
-    std::vector<std::string> plcs;
-    for (std::string plc; TakeOption(args, "--plc", plc);) plcs.push_back(plc);
-    if (args.size() != 1) return Fail("usage: tagctl project-new PROJECT [--plc CHANNEL=TYPE]... [--force]");
-    const std::filesystem::path file = args[0];
+int RunNew(const Arguments& args) {
+    const bool force = args.Flag("--force");
+    std::vector<std::string> plcs = args.Values("--plc");
+    if (args.operands.size() != 1)
+        return Fail("usage: tagctl project-new PROJECT [--plc CHANNEL=TYPE]... [--force]");
+    const std::filesystem::path file = args.operands[0];
     if (!force && fileapi::Exists(text::PathFromBytes(file.native()))) {
         return Fail(file.string() + ": already exists (add --force to replace it)");
     }
@@ -154,102 +154,118 @@ int RunNew(const Args& given) {
 
 // --- project-add ---------------------------------------------------------------------------------
 
-// The segment as the tag manager's import dialog accepts it: a route the channel's PLC reads, for a
-// PLC with routes at all, and a gateway route only where the PLC takes one. The default route is
-// stored as an empty segment.
-bool CheckSegment(vxcore::VxPlcIF& plc, const std::string& text, std::wstring& segment) {
-    segment.clear();
-    if (text.empty()) return true;
-    const std::wstring typed = Wide(text);
-    vxcore::RouteAddress route;
-    if (!plc.HasRouteCapability1() && !plc.HasRouteCapability2() && !plc.HasRouteCapability3()) {
-        Fail("the PLC of this channel takes no route");
-        return false;
+// Why the import dialog's segment check refused the text.
+std::string SegmentRefusal(devodi2::SegmentVerdict verdict, const std::string& text) {
+    switch (verdict) {
+        case devodi2::SegmentVerdict::segment_empty:
+            return "an empty segment is not a route (leave --segment out for the channel's default route)";
+        case devodi2::SegmentVerdict::segment_no_plc:
+            return "the channel has no PLC";
+        case devodi2::SegmentVerdict::segment_no_route:
+            return "the PLC of this channel takes no route";
+        case devodi2::SegmentVerdict::segment_not_a_route:
+            return "'" + text + "' is not a route (NETWORK-STATION such as 2-5 or 0-FF, '/G' for a gateway)";
+        case devodi2::SegmentVerdict::segment_gateway_refused:
+            return "the PLC of this channel takes no route through a gateway ('" + text + "')";
+        case devodi2::SegmentVerdict::segment_accepted:
+            break;
     }
-    if (plc.TextToRoute(&typed, &route) != 0) {
-        Fail("'" + text + "' is not a route (NETWORK-STATION such as 2-5 or 0-FF, '/G' for a gateway)");
-        return false;
-    }
-    if (!route.IsZero() && plc.AcceptsFlaggedRoute() == 0 && (route.field4 & 1) != 0) {
-        Fail("the PLC of this channel takes no route through a gateway ('" + text + "')");
-        return false;
-    }
-    if (!route.IsZero()) segment = typed;
-    return true;
+    return {};
 }
 
-int RunAdd(const Args& given) {
-    Args args = given;
-    std::string name;
-    std::string channelText = "1";
-    std::string segmentText;
-    const bool hasName = TakeOption(args, "--name", name);
-    TakeOption(args, "--channel", channelText);
-    TakeOption(args, "--segment", segmentText);
-    const bool update = TakeFlag(args, "--update");
-    const bool force = TakeFlag(args, "--force");
-    if (args.size() != 2) {
+bool OffersChannel(vxcore::VxProject& project, int channel) {
+    for (const devodi2::ImportChannelEntry& entry : devodi2::ImportChannelEntries(&project)) {
+        if (entry.channel == channel) return true;
+    }
+    return false;
+}
+
+// Adds a list as the tag manager's import dialog does, with the dialog's rules, and commits it as the
+// tag manager's OK does: the source is registered with the label service and the lists are sorted.
+int RunAdd(const Arguments& args) {
+    const std::optional<std::string> name = args.Value("--name");
+    const std::string channelText = args.Value("--channel").value_or("1");
+    const std::optional<std::string> segmentText = args.Value("--segment");
+    const bool update = args.Flag("--update");
+    const bool force = args.Flag("--force");
+    if (args.operands.size() != 2) {
         return Fail(
             "usage: tagctl project-add PROJECT SOURCE [--name NAME] [--channel N] [--segment S] [--update] "
             "[--force]");
     }
+    const std::string& given = args.operands[1];
     int channel = 0;
     if (!ParseNumber(channelText, channel) || channel < 1 || channel > vxcore::kChannelCount) {
         return Fail("--channel takes 1 to 4, not '" + channelText + "'");
     }
     std::error_code ec;
     const std::wstring source =
-        text::PathFromBytes(std::filesystem::absolute(args[1], ec).lexically_normal().native());
-    if (ec || !fileapi::Exists(source)) return Fail(args[1] + ": no such file");
-    if (fileapi::IsDirectory(source)) return Fail(args[1] + ": is a folder, not a tag export file");
-    std::wstring listName = hasName ? Wide(name) : fileapi::RemoveExtension(fileapi::FileName(source));
-    if (!hasName) listName = listName.substr(0, kMaxNameLength);
-    if (listName.empty()) return Fail("the tag list needs a name (--name)");
-    if (listName.size() > kMaxNameLength) return Fail("a tag list name has at most 32 characters");
+        text::PathFromBytes(std::filesystem::absolute(given, ec).lexically_normal().native());
+    if (ec || !devodi2::IsAcceptedSourcePath(source)) {
+        return Fail(fileapi::IsDirectory(source) ? given + ": is a folder, not a tag export file"
+                                                 : given + ": no such file");
+    }
+    const std::wstring listName = name ? Wide(*name) : devodi2::DefaultListName(source);
+    if (listName.size() > static_cast<std::size_t>(devodi2::kMaxListNameLength)) {
+        return Fail("a tag list name has at most " + std::to_string(devodi2::kMaxListNameLength) +
+                    " characters");
+    }
+    if (!devodi2::IsImportOkEnabled(listName, source)) return Fail("the tag list needs a name (--name)");
 
     hostsession::HostSession session;
-    if (!OpenProject(session, args[0], Access::change)) return 1;
-    vxcore::VxPlcIF* plc = session.Project().GetPlcIF(channel - 1);
+    if (!OpenProject(session, args.operands[0], Access::change)) return 1;
+    vxcore::VxPlcIF* plc = devodi2::ChannelPlc(&session.Project(), channel);
     if (plc == nullptr) return Fail("channel " + channelText + " has no PLC in this project");
-    if (!CVIROdozovAzazaPlc::IsPlcIFSupportABTag(plc)) {
+    if (!OffersChannel(session.Project(), channel)) {
         return Fail("channel " + channelText + " (" + Caption(plc->GetPlcType()) +
                     ") takes no Logix tag lists");
     }
-    std::wstring segment;
-    if (!CheckSegment(*plc, segmentText, segment)) return 1;
-    const int index = Table().AddTagList(channel, segment, source);
-    if (index < 0)
+    // Without --segment, the text the dialog shows first: the channel's default route.
+    const std::wstring typed = segmentText ? Wide(*segmentText) : devodi2::SegmentDisplayText(L"", plc);
+    const devodi2::SegmentCheck segment = devodi2::CheckSegment(typed, plc);
+    if (segment.verdict != devodi2::SegmentVerdict::segment_accepted) {
+        return Fail(SegmentRefusal(segment.verdict, Utf8(typed)));
+    }
+
+    devodi2::TagManagerSession manager(Table(), L"");
+    int committed = -1;
+    const devodi2::ImportOutcome outcome = devodi2::CommitImport(
+        manager.WorkingCopy(), -1,
+        {.channel = channel, .plc = plc, .name = listName, .segmentText = typed, .sourcePath = source},
+        &committed);
+    if (outcome == devodi2::ImportOutcome::import_duplicate)
         return Fail("this project already has a tag list of that source on that channel and segment");
-    devodi2::TagListInfo& list = Table().Lists()[static_cast<std::size_t>(index)];
-    list.name = listName;
-    // Committed as the tag manager commits a new list: the source is registered with the service.
-    devodi2::LabelService().RegisterSource(list.channel, list.segment.c_str(), list.sourcePath.c_str(), -1);
-    list.pendingLoad = 0;
+    if (outcome != devodi2::ImportOutcome::import_committed)
+        return Fail(given + ": refused by the import rules");
+    const auto index = static_cast<std::uint32_t>(manager.ImportAccepted(committed).value_or(committed));
+    manager.Commit();
 
     int status = 0;
-    if (update && devodi2::UpdateTags(static_cast<std::uint32_t>(index)) == 0) {
+    if (update && devodi2::UpdateTags(index) == 0) {
         status = Fail(Utf8(listName) + ": tags not loaded: " + devodi2::LabelService().LastError());
     }
     if (const int failed = SaveProject(session, force); failed != 0) return failed;
     std::cout << "added tag list " << index << " '" << Utf8(listName) << "'";
-    if (update && status == 0)
-        std::cout << " with " << devodi2::GetTagCount(static_cast<std::uint32_t>(index)) << " tags";
+    if (update && status == 0) std::cout << " with " << devodi2::GetTagCount(index) << " tags";
     std::cout << '\n';
     return status;
 }
 
 // --- project-remove ------------------------------------------------------------------------------
 
-int RunRemove(const Args& given) {
-    Args args = given;
-    const bool force = TakeFlag(args, "--force");
-    if (args.size() != 2) return Fail("usage: tagctl project-remove PROJECT LIST [--force]");
+// Removes a list as the tag manager's Delete and OK do.
+int RunRemove(const Arguments& args) {
+    const bool force = args.Flag("--force");
+    if (args.operands.size() != 2) return Fail("usage: tagctl project-remove PROJECT LIST [--force]");
     hostsession::HostSession session;
-    if (!OpenProject(session, args[0], Access::change)) return 1;
+    if (!OpenProject(session, args.operands[0], Access::change)) return 1;
     std::size_t index = 0;
-    if (!FindList(args[1], index)) return 1;
+    if (!FindList(args.operands[1], index)) return 1;
     const std::string name = Utf8(Table().Lists()[index].name);
-    Table().RemoveTagListAt(index);
+    devodi2::TagManagerSession manager(Table(), L"");
+    manager.RebuildRows();
+    manager.DeleteSelected(static_cast<int>(index));
+    manager.Commit();
     if (const int failed = SaveProject(session, force); failed != 0) return failed;
     std::cout << "removed tag list " << index << " '" << name << "'\n";
     return 0;
@@ -257,12 +273,11 @@ int RunRemove(const Args& given) {
 
 // --- project-lists -------------------------------------------------------------------------------
 
-int RunLists(const Args& given) {
-    Args args = given;
-    const bool json = TakeFlag(args, "--json");
-    if (args.size() != 1) return Fail("usage: tagctl project-lists [--json] PROJECT");
+int RunLists(const Arguments& args) {
+    const bool json = args.Flag("--json");
+    if (args.operands.size() != 1) return Fail("usage: tagctl project-lists [--json] PROJECT");
     hostsession::HostSession session;
-    if (!OpenProject(session, args[0], Access::read_only)) return 1;
+    if (!OpenProject(session, args.operands[0], Access::read_only)) return 1;
 
     if (json) {
         Json channels = Json::array();
@@ -304,18 +319,17 @@ int RunLists(const Args& given) {
 
 // --- project-update ------------------------------------------------------------------------------
 
-int RunUpdate(const Args& given) {
-    Args args = given;
-    const bool force = TakeFlag(args, "--force");
-    if (args.size() != 1 && args.size() != 2)
-        return Fail("usage: tagctl project-update PROJECT [LIST] [--force]");
+int RunUpdate(const Arguments& args) {
+    const bool force = args.Flag("--force");
+    const std::size_t given = args.operands.size();
+    if (given != 1 && given != 2) return Fail("usage: tagctl project-update PROJECT [LIST] [--force]");
     hostsession::HostSession session;
-    if (!OpenProject(session, args[0], Access::change)) return 1;
+    if (!OpenProject(session, args.operands[0], Access::change)) return 1;
 
     std::vector<std::size_t> chosen;
-    if (args.size() == 2) {
+    if (given == 2) {
         std::size_t index = 0;
-        if (!FindList(args[1], index)) return 1;
+        if (!FindList(args.operands[1], index)) return 1;
         chosen.push_back(index);
     } else {
         for (std::size_t i = 0; i < Table().Count(); ++i) chosen.push_back(i);
@@ -330,7 +344,7 @@ int RunUpdate(const Args& given) {
         const std::size_t i = chosen[n];
         const auto index = static_cast<std::uint32_t>(i);
         const std::string name = Utf8(Table().Lists()[i].name);
-        const bool named = args.size() == 2;
+        const bool named = given == 2;
         if (!named && !force && devodi2::CheckCsvExists(index) == 1 && devodi2::CheckCsvTime(index) == 0) {
             ++unchanged;
             continue;
@@ -360,16 +374,16 @@ std::size_t TagTotal() {
     return total;
 }
 
-int RunWriteTags(const Args& given) {
-    Args args = given;
-    const bool force = TakeFlag(args, "--force");
-    if (args.size() != 1 && args.size() != 2)
+int RunWriteTags(const Arguments& args) {
+    const std::vector<std::string>& operands = args.operands;
+    const bool force = args.Flag("--force");
+    if (operands.size() != 1 && operands.size() != 2)
         return Fail("usage: tagctl project-write-tags PROJECT [FILE] [--force]");
     hostsession::HostSession session;
-    if (!OpenProject(session, args[0], args.size() == 2 ? Access::read_only : Access::change)) return 1;
+    if (!OpenProject(session, operands[0], operands.size() == 2 ? Access::read_only : Access::change)) return 1;
     const std::filesystem::path file =
-        args.size() == 2 ? std::filesystem::path(args[1]) : session.Files().tagData;
-    if (args.size() == 2) {
+        operands.size() == 2 ? std::filesystem::path(operands[1]) : session.Files().tagData;
+    if (operands.size() == 2) {
         if (Table().Count() == 0) return Fail("the project has no tag lists; nothing written");
         const hostsession::Result result = hostsession::WriteTagData(file);
         if (!result) return Fail(result.error);
@@ -381,16 +395,16 @@ int RunWriteTags(const Args& given) {
     return 0;
 }
 
-int RunReadTags(const Args& given) {
-    Args args = given;
-    const bool force = TakeFlag(args, "--force");
-    if (args.size() != 1 && args.size() != 2)
+int RunReadTags(const Arguments& args) {
+    const std::vector<std::string>& operands = args.operands;
+    const bool force = args.Flag("--force");
+    if (operands.size() != 1 && operands.size() != 2)
         return Fail("usage: tagctl project-read-tags PROJECT [FILE] [--force]");
     hostsession::HostSession session;
-    if (!OpenProject(session, args[0], args.size() == 2 ? Access::change : Access::read_only)) return 1;
+    if (!OpenProject(session, operands[0], operands.size() == 2 ? Access::change : Access::read_only)) return 1;
     const std::filesystem::path file =
-        args.size() == 2 ? std::filesystem::path(args[1]) : session.Files().tagData;
-    if (args.size() == 2) {
+        operands.size() == 2 ? std::filesystem::path(operands[1]) : session.Files().tagData;
+    if (operands.size() == 2) {
         // The file replaces the table; the project then keeps the tags of its own lists.
         const devodi2::TagDataReadResult read = devodi2::ReadTagDataFile(text::PathFromBytes(file.native()), Table());
         if (!read.IsTagDataFile()) {
@@ -407,21 +421,51 @@ int RunReadTags(const Args& given) {
     return 0;
 }
 
+const Option kNewOptions[] = {
+    {"--plc", "CHANNEL=TYPE",
+     "a PLC on a channel (1 to 4); TYPE logix-ethernet, logix-serial or modbus-tcp; repeatable "
+     "(default 1=logix-ethernet)"},
+    {"--force", nullptr, "replace an existing file"},
+};
+const Option kAddOptions[] = {
+    {"--name", "NAME", "the list's name, at most 32 characters (default: the source's file name)"},
+    {"--channel", "N", "the channel of the list's PLC (default 1)"},
+    {"--segment", "S", "the route to the PLC, such as 2-5 (default: the channel's default route)"},
+    {"--update", nullptr, "load the tags right away"},
+    {"--force", nullptr, "replace a tag data file or source record that could not be read when the project was opened"},
+};
+const Option kListsOptions[] = {
+    {"--json", nullptr, "print the channels and lists as JSON"},
+};
+const Option kUpdateOptions[] = {
+    {"--force", nullptr,
+     "reload every list, changed or not, and replace a tag data file or source record that could not "
+     "be read when the project was opened"},
+};
+const Option kForceOnly[] = {
+    {"--force", nullptr, "replace a tag data file or source record that could not be read when the project was opened"},
+};
+
 const Command kCommands[] = {
-    {"project-new",
-     "PROJECT [--plc CHANNEL=TYPE]... [--force]  create a project (TYPE: logix-ethernet, "
-     "logix-serial, modbus-tcp; default 1=logix-ethernet)",
-     RunNew},
-    {"project-add",
-     "PROJECT SOURCE [--name NAME] [--channel N] [--segment S] [--update] [--force]  add a tag list", RunAdd},
-    {"project-remove", "PROJECT LIST [--force]  remove a tag list (LIST: its index or its name)", RunRemove},
-    {"project-lists", "[--json] PROJECT  show the tag lists with tag counts and source state", RunLists},
-    {"project-update",
-     "PROJECT [LIST] [--force]  reload tags of one list, or of every list whose source changed", RunUpdate},
-    {"project-write-tags", "PROJECT [FILE] [--force]  write the tag data file (default: PROJECT.tagdata)",
+    {"project-new", "PROJECT [--plc CHANNEL=TYPE]... [--force]", "create a project", kNewOptions, RunNew},
+    {"project-add", "PROJECT SOURCE [--name NAME] [--channel N] [--segment S] [--update] [--force]", "add a tag list",
+     kAddOptions, RunAdd},
+    {"project-remove", "PROJECT LIST [--force]", "remove a tag list (LIST: its index or its name)", kForceOnly,
+     RunRemove},
+    {"project-lists", "[--json] PROJECT", "show the tag lists with tag counts and source state",
+     kListsOptions, RunLists},
+    {"project-update", "PROJECT [LIST] [--force]",
+     "reload tags of one list, or of every list whose source changed", kUpdateOptions, RunUpdate},
+    {"project-write-tags",
+     "PROJECT [FILE] [--force]",
+     "write the tag data file (default: PROJECT.tagdata)",
+     kForceOnly,
      RunWriteTags},
     {"project-read-tags",
-     "PROJECT [FILE] [--force]  take the tags of the project's lists from a tag data file", RunReadTags},
+     "PROJECT [FILE] [--force]",
+     "take the tags of the project's lists from a tag data file",
+     kForceOnly,
+     RunReadTags},
 };
 
 }  // namespace

@@ -101,8 +101,4 @@ devodi2::TagListInfoTable TableFromJson(const Json& json) {
     return table;
 }
 
-std::string DumpJson(const Json& json) {
-    return json.dump(2, ' ', false, Json::error_handler_t::replace);
-}
-
 }  // namespace tagctl

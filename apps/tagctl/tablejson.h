@@ -4,14 +4,12 @@
 // {"lists": [{"name", "sourcePath", "channel", "segment", "sourceTime", "tags": [...]}]}
 // with tags {"name", "dataType", "dimensions", "comment"}.
 
-#include <nlohmann/json.hpp>
 #include <string>
 
+#include "apps/tagctl/jsontext.h"
 #include "registry/taglistinfotable.h"
 
 namespace tagctl {
-
-using Json = nlohmann::ordered_json;
 
 Json TagToJson(const devodi2::TagInfo& tag);
 Json ListToJson(const devodi2::TagListInfo& list);
@@ -19,9 +17,6 @@ Json TableToJson(const devodi2::TagListInfoTable& table);
 
 // Throws std::runtime_error naming the field that is missing or of the wrong kind.
 devodi2::TagListInfoTable TableFromJson(const Json& json);
-
-// Serialises with two-space indentation; text that is not valid UTF-8 is replaced, never refused.
-std::string DumpJson(const Json& json);
 
 std::string Utf8(const std::wstring& text);
 std::wstring Wide(const std::string& utf8);

@@ -30,17 +30,17 @@ const char* CheckJsonTable(std::string_view first) {
 // Far above the JSON form of any table (200,000 tags take about 30 MB).
 const fileapi::ReadRule kJsonTableRule{"table in JSON form", 1ULL << 30, 256, CheckJsonTable};
 
-int RunPack(const Args& args) {
-    if (args.size() != 2) return Fail("usage: tagctl pack IN.json OUT");
-    const std::string& in = args[0];
-    const std::string& out = args[1];
+int RunPack(const Arguments& args) {
+    if (args.operands.size() != 2) return Fail("usage: tagctl pack IN.json OUT");
+    const std::string& in = args.operands[0];
+    const std::string& out = args.operands[1];
     fileapi::WholeFile text;
     const fileapi::WholeFileResult read = fileapi::ReadWholeFile(in, kJsonTableRule, text);
     if (!read) return Fail("cannot read " + fileapi::RefusalLine(in, kJsonTableRule, read));
     Json json;
     try {
-        json = Json::parse(text.View());
-    } catch (const Json::parse_error& e) {
+        json = ParseJson(text.View());
+    } catch (const JsonSyntaxError& e) {
         return Fail(in + ": malformed JSON: " + e.what());
     }
     devodi2::TagListInfoTable& table = devodi2::GetTagListInfoTable();
@@ -88,11 +88,10 @@ void PrintSummary(const std::string& path, const devodi2::TagListInfoTable& tabl
     }
 }
 
-int RunDump(const Args& given) {
-    Args args = given;
-    const bool json = TakeFlag(args, "--json");
-    if (args.size() != 1) return Fail("usage: tagctl dump [--json] IN");
-    const std::string& in = args[0];
+int RunDump(const Arguments& args) {
+    const bool json = args.Flag("--json");
+    if (args.operands.size() != 1) return Fail("usage: tagctl dump [--json] IN");
+    const std::string& in = args.operands[0];
     devodi2::TagListInfoTable& table = devodi2::GetTagListInfoTable();
     const devodi2::TagDataReadResult result = devodi2::ReadTagDataFile(text::PathFromBytes(in), table);
     if (!result.IsTagDataFile()) return Fail(in + ": " + result.Description());
@@ -107,9 +106,13 @@ int RunDump(const Args& given) {
     return 0;
 }
 
+const Option kDumpOptions[] = {
+    {"--json", nullptr, "print the table as JSON (the form pack reads) instead of a summary"},
+};
+
 const Command kCommands[] = {
-    {"pack", "IN.json OUT  write the table described by IN.json as the tag data file OUT", RunPack},
-    {"dump", "[--json] IN  show the table stored in the tag data file IN", RunDump},
+    {"pack", "IN.json OUT", "write the table described by IN.json as the tag data file OUT", {}, RunPack},
+    {"dump", "[--json] IN", "show the table stored in the tag data file IN", kDumpOptions, RunDump},
 };
 
 }  // namespace

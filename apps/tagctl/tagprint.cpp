@@ -10,14 +10,21 @@ namespace {
 
 std::string DimensionsText(const std::vector<std::int32_t>& dims) {
     std::string out;
-    for (std::size_t i = 0; i < dims.size(); ++i) out += (i == 0 ? "[" : ",") + std::to_string(dims[i]);
-    return dims.empty() ? out : out + "]";
+    for (std::size_t i = 0; i < dims.size(); ++i) {
+        out += i == 0 ? '[' : ',';
+        out += std::to_string(dims[i]);
+    }
+    if (!dims.empty()) out += ']';
+    return out;
 }
 
 // The type word, or the code for types without one.
 std::string TypeText(std::int32_t code) {
     const std::string word = Utf8(devodi2::TypeWord(code));
-    return word.empty() ? "#" + std::to_string(code) : word;
+    if (!word.empty()) return word;
+    std::string text = "#";
+    text += std::to_string(code);
+    return text;
 }
 
 // Columns are counted in characters, not in UTF-8 bytes.

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/testsupport.h"
+#include "tagfile/tagdatafile.h"
 #include "tagfile/tagdatatestdata.h"
 
 namespace {
@@ -42,6 +43,40 @@ TEST(TagctlTagFile, PackThenDumpJsonRoundTrips) {
     const auto dump = RunProgram("tagctl", {"dump", "--json", out.string()});
     ASSERT_EQ(dump.exitCode, 0) << dump.err;
     EXPECT_EQ(json::parse(dump.out), json::parse(kTableJson));
+}
+
+// Texts with surrogate pairs, lone high and lone low units in every text field: the file the library
+// writes comes back byte for byte from dump --json and pack, and the lone units travel as escapes.
+TEST(TagctlTagFile, DumpJsonThenPackGivesTheFileBackWithLoneSurrogates) {
+    using tagfiletest::List;
+    using tagfiletest::Tag;
+    const wchar_t high = 0xD83D;
+    const wchar_t low = 0xDE00;
+    const std::wstring loneHigh = std::wstring(L"hi") + high + L"x";
+    const std::wstring loneLow = std::wstring(L"lo") + low;
+    const std::wstring reversed = std::wstring{low, high};
+    const devodi2::TagListInfoTable table = tagfiletest::Table({
+        List(loneHigh, 1, L"/plc/" + loneLow + L".csv", L"2-5", 131415926535897932,
+             {Tag(L"Pair_\U0001F600", 151, {10, 2}, loneLow), Tag(loneHigh, 34, {}, reversed),
+              Tag(reversed + L"\n\"q\"", 512, {3}, std::wstring(1, high))}),
+        List(loneLow, 2, L"/plc/b.L5X", reversed, 0, {Tag(L"Plain", 152)}),
+    });
+    TempDir dir;
+    const auto original = dir.Path() / "original.dat";
+    ASSERT_EQ(devodi2::WriteTagDataFile(original.wstring(), table).status, devodi2::write_ok);
+
+    const auto dump = RunProgram("tagctl", {"dump", "--json", original.string()});
+    ASSERT_EQ(dump.exitCode, 0) << dump.err;
+    EXPECT_THAT(dump.out, HasSubstr("\"hi\\ud83dx\""));
+    EXPECT_THAT(dump.out, HasSubstr("\"\\ude00\\ud83d\""));
+    EXPECT_THAT(dump.out, HasSubstr("Pair_\xF0\x9F\x98\x80"));
+    EXPECT_EQ(dump.out.find("\xEF\xBF\xBD"), std::string::npos) << "no replacement character";
+
+    const auto dumped = dir.Write("table.json", dump.out);
+    const auto packed = dir.Path() / "packed.dat";
+    const auto pack = RunProgram("tagctl", {"pack", dumped.string(), packed.string()});
+    ASSERT_EQ(pack.exitCode, 0) << pack.err;
+    EXPECT_EQ(ReadFile(packed), ReadFile(original));
 }
 
 TEST(TagctlTagFile, DumpWithoutJsonIsASummaryForPeople) {

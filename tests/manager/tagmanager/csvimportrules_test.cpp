@@ -101,6 +101,7 @@ struct SegmentCase {
     std::array<bool, 3> capabilities;
     bool acceptsFlagged;
     std::optional<std::wstring> expected;
+    devodi2::SegmentVerdict verdict;  // the reason CheckSegment gives
 };
 
 class AcceptedSegmentTest : public ::testing::TestWithParam<SegmentCase> {};
@@ -111,28 +112,33 @@ TEST_P(AcceptedSegmentTest, Decides) {
     plc.capabilities = c.capabilities;
     plc.acceptsFlagged = c.acceptsFlagged;
     EXPECT_EQ(devodi2::AcceptedSegment(c.text, &plc), c.expected);
+    EXPECT_EQ(devodi2::CheckSegment(c.text, &plc).verdict, c.verdict);
 }
 
 constexpr std::array<bool, 3> kCap1{true, false, false};
 constexpr std::array<bool, 3> kCap3{false, false, true};
 constexpr std::array<bool, 3> kNoCap{false, false, false};
+using enum devodi2::SegmentVerdict;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AcceptedSegmentTest,
-    ::testing::Values(SegmentCase{"empty", L"", kCap1, false, std::nullopt},
-                      SegmentCase{"default_route_is_stored_empty", L"0-FF", kCap1, false, L""},
-                      SegmentCase{"route_as_typed", L"2-5", kCap1, false, L"2-5"},
-                      SegmentCase{"lower_case_kept", L"2-ff", kCap1, false, L"2-ff"},
-                      SegmentCase{"third_capability_is_enough", L"2-5", kCap3, false, L"2-5"},
-                      SegmentCase{"no_route_capability", L"2-5", kNoCap, false, std::nullopt},
-                      SegmentCase{"not_a_route", L"abc", kCap1, false, std::nullopt},
-                      SegmentCase{"flagged_route_refused", L"2-5/1", kCap1, false, std::nullopt},
-                      SegmentCase{"flagged_route_accepted", L"2-5/1", kCap1, true, L"2-5/1"},
-                      SegmentCase{"flag_on_zero_route_is_not_zero", L"0-FF/1", kCap1, false, std::nullopt}),
+    ::testing::Values(
+        SegmentCase{"empty", L"", kCap1, false, std::nullopt, segment_empty},
+        SegmentCase{"default_route_is_stored_empty", L"0-FF", kCap1, false, L"", segment_accepted},
+        SegmentCase{"route_as_typed", L"2-5", kCap1, false, L"2-5", segment_accepted},
+        SegmentCase{"lower_case_kept", L"2-ff", kCap1, false, L"2-ff", segment_accepted},
+        SegmentCase{"third_capability_is_enough", L"2-5", kCap3, false, L"2-5", segment_accepted},
+        SegmentCase{"no_route_capability", L"2-5", kNoCap, false, std::nullopt, segment_no_route},
+        SegmentCase{"not_a_route", L"abc", kCap1, false, std::nullopt, segment_not_a_route},
+        SegmentCase{"flagged_route_refused", L"2-5/1", kCap1, false, std::nullopt, segment_gateway_refused},
+        SegmentCase{"flagged_route_accepted", L"2-5/1", kCap1, true, L"2-5/1", segment_accepted},
+        SegmentCase{"flag_on_zero_route_is_not_zero", L"0-FF/1", kCap1, false, std::nullopt,
+                    segment_gateway_refused}),
     [](const auto& param) { return std::string(param.param.title); });
 
 TEST(AcceptedSegment, WithoutPlcEverythingIsRejected) {
     EXPECT_EQ(devodi2::AcceptedSegment(L"0-FF", nullptr), std::nullopt);
+    EXPECT_EQ(devodi2::CheckSegment(L"0-FF", nullptr).verdict, devodi2::SegmentVerdict::segment_no_plc);
 }
 
 TEST(EditRouteText, OpensThePlcRouteDialog) {
