@@ -8,6 +8,7 @@ namespace tagctl {
 namespace {
 
 constexpr std::size_t kChunk = 1 << 16;
+
 void AppendDimensions(std::string& out, const std::vector<std::int32_t>& dimensions) {
     if (dimensions.empty()) {
         out += "[]";

@@ -22,7 +22,7 @@ fail() {
 
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work/install.log" >&2; fail "install failed"; }
 for header in devodi2/devodi2.h devodi2/hostmessage.h devodi2/platform/vxcore/vxcore.h \
-    devodi2/platform/labelservice/labelservice.h; do
+    devodi2/platform/labelservice/labelservice.h devodi2/zozudez2.h devodi2/platform/gridctl/gridcontrol.h; do
     [ -f "$prefix/include/$header" ] || fail "$header is not installed"
 done
 pc="$(find "$prefix" -name devodi2.pc -print -quit)"
