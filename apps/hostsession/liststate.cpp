@@ -22,7 +22,7 @@ std::optional<ListFacts> FactsOf(std::uint32_t listIndex) {
 }
 
 std::filesystem::path NativePath(const std::wstring& path) {
-    return std::filesystem::path(text::ToUtf8(path));
+    return std::filesystem::path(text::PathToBytes(path));
 }
 
 std::optional<std::filesystem::file_time_type> FileTimeOf(const std::wstring& path) {

@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"pack", "--", "--in.json", "out.dat"},
                 1,
                 "",
-                "tagctl: cannot read --in.json\n"},
+                "tagctl: cannot read --in.json: cannot open the file: No such file or directory\n"},
         CliCase{"help_after_double_dash_is_an_operand",
                 {"dump", "--", "--help"},
                 1,

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "apps/tagctl/jsontext.h"
 #include "support/testsupport.h"
 
 namespace {
@@ -297,7 +298,8 @@ TEST_F(TagctlProjectTest, NamesThatAreNotUtf8ReachTheirFiles) {
     // file's UTF-16 and came back).
     const ProcessResult lists = Tagctl({"project-lists", "--json", latin1Project});
     ASSERT_EQ(lists.exitCode, 0) << lists.err;
-    const Json json = Json::parse(lists.out);
+    // The path's undecodable byte is written as a lone-surrogate escape, which tagctl's reader takes back.
+    const tagctl::Json json = tagctl::ParseJson(lists.out);
     ASSERT_EQ(json["lists"].size(), 1u);
     EXPECT_EQ(json["lists"][0]["source"], "current");
     EXPECT_GT(json["lists"][0]["tagCount"].get<int>(), 0);
