@@ -311,7 +311,8 @@ int RunLists(const Arguments& args) {
         std::printf("%-3zu  %-*s  %-2d  %-8s  %6zu  %-10s  %s\n", i, static_cast<int>(nameWidth),
                     Utf8(list.name).c_str(), list.channel,
                     Utf8(hostsession::SegmentText(list.segment)).c_str(), list.tags.size(),
-                    hostsession::SourceStateWord(SourceState(i).state), text::PathToBytes(list.sourcePath).c_str());
+                    hostsession::SourceStateWord(SourceState(i).state),
+                    text::PathToBytes(list.sourcePath).c_str());
     }
     std::printf("%zu tag lists\n", Table().Count());
     return 0;
@@ -380,7 +381,8 @@ int RunWriteTags(const Arguments& args) {
     if (operands.size() != 1 && operands.size() != 2)
         return Fail("usage: tagctl project-write-tags PROJECT [FILE] [--force]");
     hostsession::HostSession session;
-    if (!OpenProject(session, operands[0], operands.size() == 2 ? Access::read_only : Access::change)) return 1;
+    if (!OpenProject(session, operands[0], operands.size() == 2 ? Access::read_only : Access::change))
+        return 1;
     const std::filesystem::path file =
         operands.size() == 2 ? std::filesystem::path(operands[1]) : session.Files().tagData;
     if (operands.size() == 2) {
@@ -401,12 +403,14 @@ int RunReadTags(const Arguments& args) {
     if (operands.size() != 1 && operands.size() != 2)
         return Fail("usage: tagctl project-read-tags PROJECT [FILE] [--force]");
     hostsession::HostSession session;
-    if (!OpenProject(session, operands[0], operands.size() == 2 ? Access::change : Access::read_only)) return 1;
+    if (!OpenProject(session, operands[0], operands.size() == 2 ? Access::change : Access::read_only))
+        return 1;
     const std::filesystem::path file =
         operands.size() == 2 ? std::filesystem::path(operands[1]) : session.Files().tagData;
     if (operands.size() == 2) {
         // The file replaces the table; the project then keeps the tags of its own lists.
-        const devodi2::TagDataReadResult read = devodi2::ReadTagDataFile(text::PathFromBytes(file.native()), Table());
+        const devodi2::TagDataReadResult read =
+            devodi2::ReadTagDataFile(text::PathFromBytes(file.native()), Table());
         if (!read.IsTagDataFile()) {
             devodi2::LoadTagListInfoTable(&session.Project());
             return Fail(file.string() + ": " + read.Description());
@@ -432,7 +436,8 @@ const Option kAddOptions[] = {
     {"--channel", "N", "the channel of the list's PLC (default 1)"},
     {"--segment", "S", "the route to the PLC, such as 2-5 (default: the channel's default route)"},
     {"--update", nullptr, "load the tags right away"},
-    {"--force", nullptr, "replace a tag data file or source record that could not be read when the project was opened"},
+    {"--force", nullptr,
+     "replace a tag data file or source record that could not be read when the project was opened"},
 };
 const Option kListsOptions[] = {
     {"--json", nullptr, "print the channels and lists as JSON"},
@@ -443,29 +448,24 @@ const Option kUpdateOptions[] = {
      "be read when the project was opened"},
 };
 const Option kForceOnly[] = {
-    {"--force", nullptr, "replace a tag data file or source record that could not be read when the project was opened"},
+    {"--force", nullptr,
+     "replace a tag data file or source record that could not be read when the project was opened"},
 };
 
 const Command kCommands[] = {
     {"project-new", "PROJECT [--plc CHANNEL=TYPE]... [--force]", "create a project", kNewOptions, RunNew},
-    {"project-add", "PROJECT SOURCE [--name NAME] [--channel N] [--segment S] [--update] [--force]", "add a tag list",
-     kAddOptions, RunAdd},
-    {"project-remove", "PROJECT LIST [--force]", "remove a tag list (LIST: its index or its name)", kForceOnly,
-     RunRemove},
+    {"project-add", "PROJECT SOURCE [--name NAME] [--channel N] [--segment S] [--update] [--force]",
+     "add a tag list", kAddOptions, RunAdd},
+    {"project-remove", "PROJECT LIST [--force]", "remove a tag list (LIST: its index or its name)",
+     kForceOnly, RunRemove},
     {"project-lists", "[--json] PROJECT", "show the tag lists with tag counts and source state",
      kListsOptions, RunLists},
     {"project-update", "PROJECT [LIST] [--force]",
      "reload tags of one list, or of every list whose source changed", kUpdateOptions, RunUpdate},
-    {"project-write-tags",
-     "PROJECT [FILE] [--force]",
-     "write the tag data file (default: PROJECT.tagdata)",
-     kForceOnly,
-     RunWriteTags},
-    {"project-read-tags",
-     "PROJECT [FILE] [--force]",
-     "take the tags of the project's lists from a tag data file",
-     kForceOnly,
-     RunReadTags},
+    {"project-write-tags", "PROJECT [FILE] [--force]", "write the tag data file (default: PROJECT.tagdata)",
+     kForceOnly, RunWriteTags},
+    {"project-read-tags", "PROJECT [FILE] [--force]",
+     "take the tags of the project's lists from a tag data file", kForceOnly, RunReadTags},
 };
 
 }  // namespace

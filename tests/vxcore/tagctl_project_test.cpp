@@ -126,8 +126,7 @@ TEST_F(TagctlProjectTest, PipesInsteadOfTheProjectsFilesAreRefusedNotWaitedFor) 
         ASSERT_EQ(::mkfifo((project + suffix).c_str(), 0600), 0);
     }
     const ProcessResult opened = Tagctl({"project-lists", "--json", project});
-    EXPECT_NE(opened.err.find(project + ".tagdata: cannot read the tag data file"),
-              std::string::npos)
+    EXPECT_NE(opened.err.find(project + ".tagdata: cannot read the tag data file"), std::string::npos)
         << opened.err;
     EXPECT_NE(opened.err.find(project + ".sources: not a regular file"), std::string::npos) << opened.err;
 }
