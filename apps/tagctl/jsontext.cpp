@@ -16,25 +16,6 @@ void AppendEscape(std::string& out, unsigned unit) {
     for (int shift = 12; shift >= 0; shift -= 4) out.push_back(kHex[(unit >> shift) & 0xF]);
 }
 
-// UTF-8 of a code point; a surrogate gets its three-byte sequence, as text::ToUtf8 gives it.
-void AppendCodePoint(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
 }  // namespace
 
 void AppendJsonString(std::string& out, std::wstring_view text) {
@@ -71,7 +52,7 @@ void AppendJsonString(std::string& out, std::wstring_view text) {
         } else if (c < 0x80) {
             out.push_back(static_cast<char>(c));
         } else {
-            AppendCodePoint(out, c > 0x10FFFF ? char32_t{0xFFFD} : c);
+            text::AppendUtf8(out, c > 0x10FFFF ? char32_t{0xFFFD} : c);
         }
     }
     out.push_back('"');
@@ -298,7 +279,7 @@ private:
                     out.push_back('\t');
                     break;
                 case 'u':
-                    AppendCodePoint(out, EscapedCodePoint());
+                    text::AppendUtf8(out, EscapedCodePoint());
                     break;
                 default:
                     --pos_;

@@ -10,6 +10,8 @@
 namespace text {
 
 std::string ToUtf8(std::wstring_view wide);
+// Appends the UTF-8 form of one code point; a surrogate gets its three-byte sequence.
+void AppendUtf8(std::string& out, char32_t c);
 // Invalid sequences become U+FFFD, except encoded lone surrogates, which are kept.
 std::wstring FromUtf8(std::string_view utf8);
 bool IsValidUtf8(std::string_view bytes);
