@@ -1,32 +1,24 @@
 #include "browser/tagfilter.h"
 
+#include "registry/taginfo.h"
+
 namespace devodi2 {
-
-namespace {
-
-constexpr int kBool = 34;
-constexpr int kInt = 150;
-constexpr int kDint = 151;
-constexpr int kReal = 152;
-constexpr int kString = 512;
-
-}  // namespace
 
 std::set<int> AcceptedTypeCodes(int dataType) {
     switch (dataType) {
         case 1:
-            return {kBool, kInt};
+            return {tagtype_bool, tagtype_int};
         case 2:
         case 3:
         case 4:
-            return {kInt};
+            return {tagtype_int};
         case 5:
         case 6:
         case 7:
         case 8:
-            return {kDint, kReal};
+            return {tagtype_dint, tagtype_real};
         case 9:
-            return {kString, kInt};
+            return {tagtype_string, tagtype_int};
         default:
             return {};
     }

@@ -350,14 +350,7 @@ void CTagListDlg::FillGridWithList(QTreeWidgetItem* item) {
     if (item == nullptr) return;
     const int listIndex = item->data(0, Qt::UserRole).toInt();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    gridctl::GridControl& grid = grid_->Grid();
-    grid.SetRedraw(false);
-    grid.Clear();
-    grid_->columnsReady = 0;
-    grid_->SetUpColumns();
-    grid.SetRowCount(grid.GetFixedRowCount());
-    grid_->FillTagRows(static_cast<std::uint32_t>(listIndex));
-    grid.SetRedraw(true);
+    grid_->ShowList(static_cast<std::uint32_t>(listIndex));
     QApplication::restoreOverrideCursor();
     UpdateCommandStates();
 }

@@ -96,6 +96,17 @@ void CTagListGrid::ResetToHeading() {
     grid.SetRowCount(grid.GetFixedRowCount());
 }
 
+void CTagListGrid::ShowList(std::uint32_t listIndex) {
+    gridctl::GridControl& grid = Grid();
+    grid.SetRedraw(false);
+    grid.Clear();
+    columnsReady = 0;
+    SetUpColumns();
+    ResetToHeading();
+    FillTagRows(listIndex);
+    grid.SetRedraw(true);
+}
+
 void CTagListGrid::SetColumnWidthAt(int column, int width) {
     gridctl::GridControl& grid = Grid();
     if (column >= 0 && column < grid.GetColumnCount()) grid.SetColumnWidth(column, width);

@@ -64,6 +64,9 @@ public:
     void AddAcceptedType(int code);
     // Writes the rows of one tag list; the caller has cleared the grid and cut it to the heading.
     void FillTagRows(std::uint32_t listIndex);
+    // What a choice of list in the tree does: with redraw off, clear the grid, set up the columns
+    // again, cut it to the heading and fill it with the list's rows.
+    void ShowList(std::uint32_t listIndex);
     // The current row is a tag or element row.
     bool HasSelectedTag() const;
     bool GetSelectedTag(TagRowRef& out) const;

@@ -82,16 +82,7 @@ struct Fixture {
     }
 
     // What the dialog does when a list is chosen in the tree.
-    void Fill() {
-        gridctl::GridControl& control = grid.Grid();
-        control.SetRedraw(false);
-        control.Clear();
-        grid.columnsReady = 0;
-        grid.SetUpColumns();
-        grid.ResetToHeading();
-        grid.FillTagRows(0);
-        control.SetRedraw(true);
-    }
+    void Fill() { grid.ShowList(0); }
 
     void Paint() { grid.Grid().viewport()->repaint(); }
 

@@ -79,14 +79,7 @@ protected:
     // What the dialog does: accepted types once, then for a list clear, columns, heading, fill.
     void Show(std::uint32_t listIndex, int dataType) {
         for (const int code : devodi2::AcceptedTypeCodes(dataType)) grid.AddAcceptedType(code);
-        gridctl::GridControl& control = grid.Grid();
-        control.SetRedraw(false);
-        control.Clear();
-        grid.columnsReady = 0;
-        grid.SetUpColumns();
-        grid.ResetToHeading();
-        grid.FillTagRows(listIndex);
-        control.SetRedraw(true);
+        grid.ShowList(listIndex);
     }
 
     std::vector<std::wstring> Column(int column) const {
