@@ -108,10 +108,6 @@ bool SplitDataType(std::string_view text, std::string& typeName, std::vector<std
     return !dimensions.empty();
 }
 
-char UpperChar(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 // Where the upper-case word first occurs in the text, compared without regard to case.
 std::size_t FindNoCase(std::string_view text, std::string_view upperWord) {
     for (std::size_t at = 0; at + upperWord.size() <= text.size(); ++at) {

@@ -13,10 +13,6 @@
 namespace labelservice {
 namespace {
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    return UpperAscii(a) == UpperAscii(b);
-}
-
 // Whether the nearest Use attribute around the node says Context.
 bool IsContext(pugi::xml_node node) {
     for (; node; node = node.parent()) {

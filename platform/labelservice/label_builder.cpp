@@ -62,18 +62,6 @@ void SplitOperand(std::string_view operand, std::string_view& program, std::stri
     }
 }
 
-char UpperChar(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (UpperChar(a[i]) != UpperChar(b[i])) return false;
-    }
-    return true;
-}
-
 // FNV-1a over the upper-case program, a separator and the upper-case name.
 std::uint64_t ScopeHash(std::string_view program, std::string_view name) {
     std::uint64_t h = 0xCBF29CE484222325ull;
@@ -112,7 +100,7 @@ private:
         for (std::size_t slot = ScopeHash(program, name) & mask;; slot = (slot + 1) & mask) {
             const std::size_t index = slots_[slot];
             if (index == kFree ||
-                (EqualNoCase(tags_[index].program, program) && EqualNoCase(tags_[index].name, name)))
+                (EqualsNoCase(tags_[index].program, program) && EqualsNoCase(tags_[index].name, name)))
                 return slot;
         }
     }

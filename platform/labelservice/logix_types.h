@@ -33,7 +33,9 @@ inline constexpr std::int32_t kUnknown = 1023;
 }  // namespace code
 
 // Logix names compare without regard to case; keys are kept in ASCII upper case.
+char UpperChar(char c);
 std::string UpperAscii(std::string_view text);
+bool EqualsNoCase(std::string_view a, std::string_view b);
 
 struct MemberDef {
     std::string name;
