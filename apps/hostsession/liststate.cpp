@@ -1,9 +1,9 @@
 #include "apps/hostsession/liststate.h"
 
-#include <fstream>
 #include <system_error>
 
 #include "devodi2/devodi2.h"
+#include "platform/fileapi/fileapi.h"
 #include "platform/labelservice/labelservice.h"
 #include "platform/text/text.h"
 
@@ -21,23 +21,18 @@ std::optional<ListFacts> FactsOf(std::uint32_t listIndex) {
     return ListFacts{info.sourcePath, {info.channel, info.segment, info.sourcePath}};
 }
 
-std::filesystem::path NativePath(const std::wstring& path) {
-    return std::filesystem::path(text::PathToBytes(path));
-}
-
 std::optional<std::filesystem::file_time_type> FileTimeOf(const std::wstring& path) {
     std::error_code ec;
-    const auto time = std::filesystem::last_write_time(NativePath(path), ec);
+    const auto time = std::filesystem::last_write_time(fileapi::NativePath(path), ec);
     if (ec) return std::nullopt;
     return time;
 }
 
 // Why a file that exists cannot be read as a tag export at all; nullopt when it opens.
+// The file is opened as the label service opens it, without blocking (a FIFO would hang).
 std::optional<std::string> OpenProblem(const std::wstring& path) {
-    std::error_code ec;
-    const auto native = NativePath(path);
-    if (std::filesystem::is_directory(native, ec)) return "it is a folder, not a tag export file";
-    if (!std::ifstream(native, std::ios::binary)) return "the file cannot be opened (check its permissions)";
+    if (fileapi::IsDirectory(path)) return "it is a folder, not a tag export file";
+    if (!fileapi::ReadLastWriteTime(path)) return "the file cannot be opened (check its permissions)";
     return std::nullopt;
 }
 
@@ -77,9 +72,9 @@ bool LoadOutcomes::Load(std::uint32_t listIndex, std::string* error) {
         return true;
     }
     std::string reason = devodi2::CheckCsvExists(listIndex) == 0
-                             ? text::ToUtf8(facts->sourcePath) + ": the source file is missing"
+                             ? text::PathToBytes(facts->sourcePath) + ": the source file is missing"
                              : CVIROdozovAzaza::GetInstance()->LastError();
-    if (reason.empty()) reason = text::ToUtf8(facts->sourcePath) + ": the tags could not be read";
+    if (reason.empty()) reason = text::PathToBytes(facts->sourcePath) + ": the tags could not be read";
     failures_[facts->key] = {FileTimeOf(facts->sourcePath), reason};
     if (error != nullptr) *error = reason;
     return false;

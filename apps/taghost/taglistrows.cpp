@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "devodi2/devodi2.h"
+#include "platform/text/text.h"
 
 namespace taghost {
 
@@ -29,7 +30,7 @@ RefreshOutcome RefreshList(std::uint32_t listIndex, hostsession::LoadOutcomes& o
     if (devodi2::CheckCsvExists(listIndex) == 0) {
         STTagListInfo2 info;
         devodi2::GetTagListInfo(listIndex, &info);
-        error = std::filesystem::path(info.sourcePath).string() + ": the source file is missing";
+        error = text::PathToBytes(info.sourcePath) + ": the source file is missing";
         return refresh_missing;
     }
     if (devodi2::CheckCsvTime(listIndex) == 0 && !outcomes.FailureOf(listIndex)) return refresh_unchanged;
