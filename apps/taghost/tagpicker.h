@@ -63,7 +63,6 @@ public:
     explicit TagPicker(QWidget* window);
 
     void Open();
-    TagPickerState& State() { return state_; }
 
 private:
     QWidget* window_;

@@ -394,10 +394,6 @@ int GridControl::TotalWidth() const {
     return width;
 }
 
-int GridControl::BodyTop() const {
-    return model_->FixedRowsHeight();
-}
-
 GridControl::Hit GridControl::HitTest(QPoint pos) const {
     Hit hit;
     const int fixedHeight = model_->FixedRowsHeight();

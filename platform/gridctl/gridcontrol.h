@@ -160,7 +160,6 @@ private:
     int TwipsFromPixels(int pixels) const;
     int ColumnPixels(int column) const;
     int TotalWidth() const;
-    int BodyTop() const;
     Hit HitTest(QPoint viewportPos) const;
     // The column whose right edge is at x in the heading, for resizing, or -1.
     int ResizeEdgeAt(QPoint viewportPos) const;

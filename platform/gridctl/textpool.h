@@ -29,7 +29,6 @@ public:
 
     // Forgets every text; every Ref except kEmpty becomes invalid.
     void Clear();
-    std::size_t UnitCount() const { return units_.size(); }
 
 private:
     std::vector<char16_t> units_;
