@@ -13,6 +13,27 @@
 namespace tagctl {
 namespace {
 
+// Writes each delivered label as JSON the moment it arrives: the tags are never gathered, so the
+// output costs no memory beyond the service's own. Texts count up to their first zero, as the
+// library's container takes them.
+class JsonContainer final : public CVIROdozovAzazaContainer {
+public:
+    explicit JsonContainer(std::FILE* file) : writer_(file) {}
+
+    void AddLabel(const wchar_t* name, int dataType, std::vector<int>& dimensions,
+                  const wchar_t* comment) override {
+        writer_.Add(name != nullptr ? name : L"", dataType, dimensions, comment != nullptr ? comment : L"");
+    }
+    void TakeLabels(std::vector<labelservice::Label>& labels) override {
+        for (const auto& label : labels)
+            writer_.Add(label.name.c_str(), label.dataType, label.dimensions, label.comment.c_str());
+    }
+    bool Finish() { return writer_.Finish(); }
+
+private:
+    TagsJsonWriter writer_;
+};
+
 int RunImport(const Arguments& args) {
     const bool json = args.Flag("--json");
     const std::string channelText = args.Value("--channel").value_or("1");
@@ -29,17 +50,22 @@ int RunImport(const Arguments& args) {
     }
 
     CVIROdozovAzaza& service = devodi2::LabelService();
-    devodi2::CVIROdozovAzazaContainerImpl container;
     const std::wstring source = text::PathFromBytes(args.operands[0]);
     const std::wstring segmentText = Wide(segment);
-    if (service.LoadLabels(&container, channel, segmentText.c_str(), source.c_str(), -1) == 0) {
-        return Fail(service.LastError().empty() ? args.operands[0] + ": cannot load the file"
-                                                : service.LastError());
-    }
+    const auto load = [&](CVIROdozovAzazaContainer& container) {
+        if (service.LoadLabels(&container, channel, segmentText.c_str(), source.c_str(), -1) != 0)
+            return true;
+        Fail(service.LastError().empty() ? args.operands[0] + ": cannot load the file" : service.LastError());
+        return false;
+    };
     if (json) {
-        // Streamed: a document of every tag would cost several times the import itself.
-        if (!WriteTagsJson(stdout, container.Tags())) return Fail("cannot write the output");
+        // The service delivers only after the whole file was read, so a failed read prints nothing.
+        JsonContainer container(stdout);
+        if (!load(container)) return 1;
+        if (!container.Finish()) return Fail("cannot write the output");
     } else {
+        devodi2::CVIROdozovAzazaContainerImpl container;
+        if (!load(container)) return 1;
         PrintTagTable(container.Tags(), "");
     }
     return 0;

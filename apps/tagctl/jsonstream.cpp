@@ -1,7 +1,5 @@
 #include "apps/tagctl/jsonstream.h"
 
-#include <cstdint>
-
 #include "apps/tagctl/jsontext.h"
 
 namespace tagctl {
@@ -9,7 +7,7 @@ namespace {
 
 constexpr std::size_t kChunk = 1 << 16;
 
-void AppendDimensions(std::string& out, const std::vector<std::int32_t>& dimensions) {
+void AppendDimensions(std::string& out, std::span<const std::int32_t> dimensions) {
     if (dimensions.empty()) {
         out += "[]";
         return;
@@ -24,31 +22,40 @@ void AppendDimensions(std::string& out, const std::vector<std::int32_t>& dimensi
 
 }  // namespace
 
+TagsJsonWriter::TagsJsonWriter(std::FILE* file) : file_(file) {
+    out_.reserve(2 * kChunk);
+    out_ += "{\n  \"tags\": [";
+}
+
+void TagsJsonWriter::Add(std::wstring_view name, std::int32_t dataType,
+                         std::span<const std::int32_t> dimensions, std::wstring_view comment) {
+    out_ += count_++ == 0 ? "\n    {\n      \"name\": " : ",\n    {\n      \"name\": ";
+    AppendJsonString(out_, name);
+    out_ += ",\n      \"dataType\": ";
+    out_ += std::to_string(dataType);
+    out_ += ",\n      \"dimensions\": ";
+    AppendDimensions(out_, dimensions);
+    out_ += ",\n      \"comment\": ";
+    AppendJsonString(out_, comment);
+    out_ += "\n    }";
+    if (out_.size() >= kChunk) Flush();
+}
+
+bool TagsJsonWriter::Finish() {
+    out_ += count_ == 0 ? "]\n}\n" : "\n  ]\n}\n";
+    Flush();
+    return std::fflush(file_) == 0 && written_;
+}
+
+void TagsJsonWriter::Flush() {
+    written_ = std::fwrite(out_.data(), 1, out_.size(), file_) == out_.size() && written_;
+    out_.clear();
+}
+
 bool WriteTagsJson(std::FILE* file, const std::vector<devodi2::TagInfo>& tags) {
-    std::string out;
-    out.reserve(2 * kChunk);
-    bool written = true;
-    const auto flush = [&] {
-        written = std::fwrite(out.data(), 1, out.size(), file) == out.size() && written;
-        out.clear();
-    };
-    out += tags.empty() ? "{\n  \"tags\": []" : "{\n  \"tags\": [";
-    for (std::size_t i = 0; i < tags.size(); ++i) {
-        const devodi2::TagInfo& tag = tags[i];
-        out += i == 0 ? "\n    {\n      \"name\": " : ",\n    {\n      \"name\": ";
-        AppendJsonString(out, tag.name);
-        out += ",\n      \"dataType\": ";
-        out += std::to_string(tag.dataType);
-        out += ",\n      \"dimensions\": ";
-        AppendDimensions(out, tag.dimensions);
-        out += ",\n      \"comment\": ";
-        AppendJsonString(out, tag.comment);
-        out += "\n    }";
-        if (out.size() >= kChunk) flush();
-    }
-    out += tags.empty() ? "\n}\n" : "\n  ]\n}\n";
-    flush();
-    return std::fflush(file) == 0 && written;
+    TagsJsonWriter writer(file);
+    for (const devodi2::TagInfo& tag : tags) writer.Add(tag.name, tag.dataType, tag.dimensions, tag.comment);
+    return writer.Finish();
 }
 
 }  // namespace tagctl

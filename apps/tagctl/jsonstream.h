@@ -4,7 +4,9 @@
 // as DumpJson would give for the same document (jsontext.h): two-space indentation, UTF-8, strings
 // through AppendJsonString.
 
+#include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,7 +15,29 @@
 
 namespace tagctl {
 
-// Prints {"tags": [...]} and a line end on the file, in chunks; false when writing failed.
+// Prints {"tags": [...]} and a line end on the file one tag at a time, in chunks, so that tags can be
+// written as they arrive without being gathered first.
+class TagsJsonWriter {
+public:
+    explicit TagsJsonWriter(std::FILE* file);
+    TagsJsonWriter(const TagsJsonWriter&) = delete;
+    TagsJsonWriter& operator=(const TagsJsonWriter&) = delete;
+
+    void Add(std::wstring_view name, std::int32_t dataType, std::span<const std::int32_t> dimensions,
+             std::wstring_view comment);
+    // Closes the document and flushes the file; false when any write failed.
+    bool Finish();
+
+private:
+    void Flush();
+
+    std::FILE* file_;
+    std::string out_;
+    std::size_t count_ = 0;
+    bool written_ = true;
+};
+
+// The whole document for tags already in memory.
 bool WriteTagsJson(std::FILE* file, const std::vector<devodi2::TagInfo>& tags);
 
 }  // namespace tagctl

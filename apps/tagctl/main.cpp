@@ -6,6 +6,7 @@
 #include <exception>
 #include <iostream>
 
+#include "apps/tagctl/allocatortuning.h"
 #include "apps/tagctl/commands.h"
 
 namespace tagctl {
@@ -84,6 +85,7 @@ int Help(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
     using namespace tagctl;
+    RestartWithAllocatorTuning(argv);
     if (argc < 2) {
         PrintUsage(stderr);
         return kUsageError;
