@@ -1,7 +1,7 @@
 #include "registry/labelcontainer.h"
 
 #include <algorithm>
-#include <type_traits>
+#include <iterator>
 
 namespace devodi2 {
 namespace {
@@ -30,17 +30,18 @@ void CutAtZero(std::wstring& text) {
 }  // namespace
 
 void CVIROdozovAzazaContainerImpl::TakeLabels(std::vector<labelservice::Label>& labels) {
-    static_assert(std::is_same_v<decltype(TagInfo::dimensions), decltype(labelservice::Label::dimensions)>);
-    tags_.reserve(tags_.size() + labels.size());
     for (auto& label : labels) {
-        TagInfo& tag = tags_.emplace_back();
-        tag.name = std::move(label.name);
-        CutAtZero(tag.name);
-        tag.dataType = label.dataType;
-        tag.dimensions = std::move(label.dimensions);
-        tag.comment = std::move(label.comment);
-        CutAtZero(tag.comment);
+        CutAtZero(label.name);
+        CutAtZero(label.comment);
     }
+    // The whole delivery, without touching a tag; unless it left more than half its room unused,
+    // which a list would keep as long as it lives.
+    if (tags_.empty() && labels.capacity() - labels.size() <= labels.size()) {
+        tags_.swap(labels);
+        return;
+    }
+    tags_.reserve(tags_.size() + labels.size());
+    std::move(labels.begin(), labels.end(), std::back_inserter(tags_));
 }
 
 CVIROdozovAzaza& LabelService() {

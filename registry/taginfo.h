@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <vector>
+
+#include "platform/labelservice/tagexport.h"
 
 namespace devodi2 {
 
@@ -18,14 +18,9 @@ enum TagDataType : std::int32_t {
 // The type word of a code ("BOOL", "INT", ...), or an empty text for codes without one.
 const wchar_t* TypeWord(std::int32_t dataType);
 
-// One tag exactly as the label service delivered it.
-struct TagInfo {
-    std::wstring name;
-    std::int32_t dataType = 0;
-    std::vector<std::int32_t> dimensions;  // element count per dimension, empty for a scalar
-    std::wstring comment;
-
-    bool operator==(const TagInfo&) const = default;
-};
+// One tag exactly as the label service delivered it: the service's own label (name, data type,
+// element count per dimension (empty for a scalar), comment), so that a list takes a delivery over
+// whole instead of copying it tag by tag.
+using TagInfo = labelservice::Label;
 
 }  // namespace devodi2

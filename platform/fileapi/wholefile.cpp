@@ -1,12 +1,15 @@
 #include "platform/fileapi/wholefile.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace fileapi {
 namespace {
@@ -27,9 +30,26 @@ private:
     int fd_;
 };
 
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+// Room for capacity bytes. From 8 MiB on it is aligned to whole huge pages and advised to use them:
+// the kernel then maps it in 2 MiB steps. Advice only: where huge pages are off, nothing changes.
+Bytes Room(std::size_t capacity) {
+    void* room = nullptr;
+    if (capacity < 4 * kHugePage) {
+        room = std::malloc(capacity);
+    } else {
+        const std::size_t rounded = (capacity + kHugePage - 1) / kHugePage * kHugePage;
+        room = std::aligned_alloc(kHugePage, rounded);
+        if (room != nullptr) ::madvise(room, rounded, MADV_HUGEPAGE);
+    }
+    if (room == nullptr) throw std::bad_alloc();
+    return Bytes(static_cast<char*>(room));
+}
+
 // Room for capacity bytes, keeping the first size of them.
-std::unique_ptr<char[]> Grow(std::unique_ptr<char[]> data, std::size_t size, std::size_t capacity) {
-    auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+Bytes Grow(Bytes data, std::size_t size, std::size_t capacity) {
+    Bytes grown = Room(capacity);
     if (size > 0) std::memcpy(grown.get(), data.get(), size);
     return grown;
 }
@@ -55,6 +75,10 @@ WholeFileResult Failed(WholeFileStatus status, int error = 0) {
 }
 
 }  // namespace
+
+void FreeBytes::operator()(char* bytes) const {
+    std::free(bytes);
+}
 
 std::string WholeFileResult::Reason(const ReadRule& rule) const {
     switch (status) {
@@ -113,7 +137,7 @@ WholeFileResult ReadWholeFile(const std::string& nativePath, const ReadRule& rul
     // One byte more than the size, so that the end of the file shows without a second buffer.
     std::size_t capacity =
         std::max<std::size_t>({static_cast<std::size_t>(expected) + 1, kMinimumRoom, header.size() + 1});
-    auto data = std::make_unique_for_overwrite<char[]>(capacity);
+    Bytes data = Room(capacity);
     std::size_t size = header.size();
     if (size > 0) std::memcpy(data.get(), header.data(), size);
     for (;;) {

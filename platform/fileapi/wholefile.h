@@ -25,8 +25,15 @@ struct ReadRule {
     const char* (*checkHeader)(std::string_view first) = nullptr;
 };
 
+// A file's bytes in memory (malloc'd; large files' room asks for huge pages, so that reading tens of
+// megabytes costs a few page faults instead of thousands).
+struct FreeBytes {
+    void operator()(char* bytes) const;
+};
+using Bytes = std::unique_ptr<char[], FreeBytes>;
+
 struct WholeFile {
-    std::unique_ptr<char[]> data;
+    Bytes data;
     std::size_t size = 0;
 
     std::string_view View() const { return {data.get(), size}; }

@@ -76,12 +76,16 @@ public:
     }
 
 private:
+    // An upper bound of the tags, for room: the children of the Tags elements, whatever their names.
     std::size_t CountTags() const {
-        std::size_t count = 0;
-        for ([[maybe_unused]] const auto tag : controller_.child("Tags").children("Tag")) ++count;
-        for (const auto program : controller_.child("Programs").children("Program")) {
-            for ([[maybe_unused]] const auto tag : program.child("Tags").children("Tag")) ++count;
-        }
+        const auto children = [](pugi::xml_node tags) {
+            std::size_t count = 0;
+            for (auto child = tags.first_child(); child; child = child.next_sibling()) ++count;
+            return count;
+        };
+        std::size_t count = children(controller_.child("Tags"));
+        for (const auto program : controller_.child("Programs").children("Program"))
+            count += children(program.child("Tags"));
         return count;
     }
 
@@ -156,21 +160,35 @@ private:
 
         explicit TagAttributes(pugi::xml_node element) {
             for (auto a = element.first_attribute(); a; a = a.next_attribute()) {
-                const char* key = a.name();
-                const char*& field = std::strcmp(key, "Name") == 0             ? name
-                                     : std::strcmp(key, "DataType") == 0       ? dataType
-                                     : std::strcmp(key, "TagType") == 0        ? tagType
-                                     : std::strcmp(key, "AliasFor") == 0       ? aliasFor
-                                     : std::strcmp(key, "Dimensions") == 0     ? dimensions
-                                     : std::strcmp(key, "ExternalAccess") == 0 ? externalAccess
-                                     : std::strcmp(key, "Use") == 0            ? use
-                                                                               : ignored;
+                const char*& field = Field(a.name());
                 if (field == nullptr) field = a.value();
             }
         }
         static const char* Or(const char* value) { return value != nullptr ? value : ""; }
 
     private:
+        // The field for an attribute name; tried by first letter, since most attributes of a Tag
+        // element are read and each Tag has several.
+        const char*& Field(const char* key) {
+            const auto is = [key](const char* wanted) { return std::strcmp(key, wanted) == 0; };
+            switch (key[0]) {
+                case 'N':
+                    return is("Name") ? name : ignored;
+                case 'D':
+                    return is("DataType") ? dataType : is("Dimensions") ? dimensions : ignored;
+                case 'T':
+                    return is("TagType") ? tagType : ignored;
+                case 'A':
+                    return is("AliasFor") ? aliasFor : ignored;
+                case 'E':
+                    return is("ExternalAccess") ? externalAccess : ignored;
+                case 'U':
+                    return is("Use") ? use : ignored;
+                default:
+                    return ignored;
+            }
+        }
+
         const char* ignored = nullptr;
     };
 

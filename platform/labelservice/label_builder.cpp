@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/text/text.h"
 
@@ -183,52 +184,77 @@ private:
         return {};
     }
 
-    bool Deliver(const TagDeclaration& tag) {
-        const OperandType type = TypeOf(tag, 0);
-        std::string name = tag.program.empty() ? tag.name : "Program:" + tag.program + "." + tag.name;
-        Push(name, types_.Code(type.typeName), type.dimensions, tag.description);
-        if (!type.dimensions.empty() || !WithinLimits()) return WithinLimits();
-        return ExpandMembers(name, type.typeName, std::string(), tag, 0);
+    // What the builder asks of a type name, looked up once per distinct spelling.
+    struct TypeFacts {
+        std::int32_t code = code::kUnknown;
+        const TypeDef* structure = nullptr;
+    };
+
+    const TypeFacts& Facts(std::string_view typeName) {
+        if (const auto known = facts_.find(typeName); known != facts_.end()) return known->second;
+        return facts_
+            .emplace(std::string(typeName), TypeFacts{types_.Code(typeName), types_.Structure(typeName)})
+            .first->second;
     }
 
-    bool ExpandMembers(const std::string& owner, const std::string& typeName, const std::string& operand,
-                       const TagDeclaration& tag, int depth) {
-        const TypeDef* structure = types_.Structure(typeName);
+    bool Deliver(const TagDeclaration& tag) {
+        // Only an alias needs its type worked out; every other tag says its own.
+        OperandType aliasType;
+        if (tag.alias) aliasType = TypeOf(tag, 0);
+        const std::string& typeName = tag.alias ? aliasType.typeName : tag.typeName;
+        const std::vector<std::int32_t>& dimensions = tag.alias ? aliasType.dimensions : tag.dimensions;
+        path_.clear();
+        if (!tag.program.empty()) path_.append("Program:").append(tag.program).push_back('.');
+        path_ += tag.name;
+        const TypeFacts& facts = Facts(typeName);
+        Push(facts.code, dimensions, tag.description);
+        if (!dimensions.empty() || !WithinLimits()) return WithinLimits();
+        return ExpandMembers(facts.structure, std::string(), tag, 0);
+    }
+
+    // Delivers the members of a structure under the name in path_ (which it leaves as it found it).
+    bool ExpandMembers(const TypeDef* structure, const std::string& operand, const TagDeclaration& tag,
+                       int depth) {
         if (structure == nullptr || depth >= kMaxNesting) return true;
         // A type that contains itself (Logix refuses them; a damaged file may not) is not expanded again.
         for (const TypeDef* open : expanding_) {
             if (open == structure) return true;
         }
         expanding_.push_back(structure);
-        const bool complete = ExpandEach(*structure, owner, operand, tag, depth);
+        const bool complete = ExpandEach(*structure, operand, tag, depth);
         expanding_.pop_back();
         return complete;
     }
 
-    bool ExpandEach(const TypeDef& structure, const std::string& owner, const std::string& operand,
-                    const TagDeclaration& tag, int depth) {
+    bool ExpandEach(const TypeDef& structure, const std::string& operand, const TagDeclaration& tag,
+                    int depth) {
+        const std::size_t owner = path_.size();
         for (const auto& member : structure.members) {
             if (member.hidden || member.noAccess) continue;
             if (labels_.size() >= maxLabels_ || textChars_ > maxTextChars_) return false;
-            const std::string name = owner + "." + member.name;
+            path_.resize(owner);
+            path_.append(1, '.').append(member.name);
             // Member operands only serve to find the tag's own member comments.
             const std::string memberOperand =
                 tag.comments.empty() ? std::string() : operand + "." + UpperAscii(member.name);
             const auto comment = tag.comments.empty() ? tag.comments.end() : tag.comments.find(memberOperand);
-            Push(name, member.bit ? code::kBool : types_.Code(member.typeName), member.dimensions,
+            const TypeFacts& facts = Facts(member.typeName);
+            Push(member.bit ? code::kBool : facts.code, member.dimensions,
                  comment != tag.comments.end() ? comment->second : member.description);
             if (!member.bit && member.dimensions.empty() &&
-                !ExpandMembers(name, member.typeName, memberOperand, tag, depth + 1)) {
+                !ExpandMembers(facts.structure, memberOperand, tag, depth + 1)) {
                 return false;
             }
         }
+        path_.resize(owner);
         return true;
     }
 
-    void Push(const std::string& name, std::int32_t dataType, const std::vector<std::int32_t>& dimensions,
+    // Delivers the label named by path_.
+    void Push(std::int32_t dataType, const std::vector<std::int32_t>& dimensions,
               const std::wstring& comment) {
         Label& label = labels_.emplace_back();
-        label.name = text::FromUtf8(name);
+        label.name = text::FromUtf8(path_);
         label.dataType = dataType;
         label.dimensions = dimensions;
         label.comment = comment;
@@ -245,6 +271,11 @@ private:
     std::vector<Label>& labels_;
     ScopeIndex byName_;
     std::vector<const TypeDef*> expanding_;
+    std::string path_;  // the name of the label being delivered, in UTF-8
+    struct Hash : std::hash<std::string_view> {
+        using is_transparent = void;
+    };
+    std::unordered_map<std::string, TypeFacts, Hash, std::equal_to<>> facts_;
 };
 
 }  // namespace
