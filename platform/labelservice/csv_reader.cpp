@@ -2,6 +2,7 @@
 // (TYPE,SCOPE,NAME,DESCRIPTION,DATATYPE,SPECIFIER,ATTRIBUTES before each scope's tags and
 // TYPE,SCOPE,ROUTINE,COMMENT,OWNING_ELEMENT,LOCATION before rung comments) and one row per item.
 
+#include <deque>
 #include <limits>
 #include <string>
 #include <unordered_map>
@@ -22,54 +23,33 @@ class CsvRecords {
 public:
     explicit CsvRecords(std::string_view bytes) : bytes_(bytes) {}
 
-    // False at the end of the input or on a fault (error() then says which). The strings of fields
-    // are reused from one record to the next, so that most records allocate nothing.
-    bool Next(std::vector<std::string>& fields) {
-        std::size_t count = 0;
-        const auto finish = [&fields, &count](bool result) {
-            fields.resize(result ? count : 0);
-            return result;
-        };
-        if (pos_ >= bytes_.size()) return finish(false);
+    // False at the end of the input or on a fault (error() then says which). A field is a view of
+    // the input, or of a text owned here when it had to be unquoted ("" inside quotes); the views
+    // hold until the next call.
+    bool Next(std::vector<std::string_view>& fields) {
+        fields.clear();
+        unquoted_.clear();
+        if (pos_ >= bytes_.size()) return false;
         ++line_;
         for (;;) {
-            if (count == fields.size()) fields.emplace_back();
-            std::string& field = fields[count++];
-            field.clear();
+            std::string_view field;
             if (pos_ < bytes_.size() && bytes_[pos_] == '"') {
-                const std::size_t opened = line_;
-                ++pos_;
-                for (;;) {
-                    const auto quote = bytes_.find('"', pos_);
-                    if (quote == std::string_view::npos) {
-                        error_ = "line " + std::to_string(opened) + ": a quoted field is not closed";
-                        return finish(false);
-                    }
-                    field.append(bytes_.substr(pos_, quote - pos_));
-                    for (std::size_t i = pos_; i < quote; ++i) line_ += bytes_[i] == '\n' ? 1 : 0;
-                    pos_ = quote + 1;
-                    if (pos_ < bytes_.size() && bytes_[pos_] == '"') {
-                        field += '"';
-                        ++pos_;
-                        continue;
-                    }
-                    break;
-                }
-                if (pos_ < bytes_.size() && !IsFieldEnd(bytes_[pos_])) {
-                    error_ = "line " + std::to_string(line_) + ": text after the closing quote of a field";
-                    return finish(false);
+                if (!QuotedField(field)) {
+                    fields.clear();
+                    return false;
                 }
             } else {
                 const auto end = bytes_.find_first_of(",\r\n", pos_);
                 const auto stop = end == std::string_view::npos ? bytes_.size() : end;
-                field.append(bytes_.substr(pos_, stop - pos_));
+                field = bytes_.substr(pos_, stop - pos_);
                 pos_ = stop;
             }
-            if (pos_ >= bytes_.size()) return finish(true);
+            fields.push_back(field);
+            if (pos_ >= bytes_.size()) return true;
             const char c = bytes_[pos_++];
             if (c == ',') continue;
             if (c == '\r' && pos_ < bytes_.size() && bytes_[pos_] == '\n') ++pos_;
-            return finish(true);
+            return true;
         }
     }
 
@@ -79,10 +59,46 @@ public:
 private:
     static bool IsFieldEnd(char c) { return c == ',' || c == '\r' || c == '\n'; }
 
+    // The quoted field at pos_, which stands on its opening quote.
+    bool QuotedField(std::string_view& field) {
+        const std::size_t opened = line_;
+        ++pos_;
+        std::string* joined = nullptr;  // only a field with "" inside needs a text of its own
+        for (;;) {
+            const auto quote = bytes_.find('"', pos_);
+            if (quote == std::string_view::npos) {
+                error_ = "line " + std::to_string(opened) + ": a quoted field is not closed";
+                return false;
+            }
+            const std::string_view piece = bytes_.substr(pos_, quote - pos_);
+            for (const char c : piece) line_ += c == '\n' ? 1 : 0;
+            pos_ = quote + 1;
+            const bool doubled = pos_ < bytes_.size() && bytes_[pos_] == '"';
+            if (joined == nullptr && !doubled) {
+                field = piece;
+                break;
+            }
+            if (joined == nullptr) joined = &unquoted_.emplace_back();
+            joined->append(piece);
+            if (!doubled) {
+                field = *joined;
+                break;
+            }
+            joined->push_back('"');
+            ++pos_;
+        }
+        if (pos_ < bytes_.size() && !IsFieldEnd(bytes_[pos_])) {
+            error_ = "line " + std::to_string(line_) + ": text after the closing quote of a field";
+            return false;
+        }
+        return true;
+    }
+
     std::string_view bytes_;
     std::size_t pos_ = 0;
     std::size_t line_ = 0;
     std::string error_;
+    std::deque<std::string> unquoted_;  // a deque: the texts stay where they are as it grows
 };
 
 // "DINT[4,8]" → "DINT" and [4, 8]. False when the brackets do not hold positive numbers.
@@ -130,22 +146,41 @@ bool NoExternalAccess(std::string_view attributes) {
             attributes[at + 4] == ' ');
 }
 
-std::string StripProgramPrefix(const std::string& scope) {
-    return UpperAscii(scope).starts_with("PROGRAM:") ? scope.substr(8) : scope;
+bool StartsWithNoCase(std::string_view text, std::string_view upperWord) {
+    return text.size() >= upperWord.size() && EqualsNoCase(text.substr(0, upperWord.size()), upperWord);
+}
+
+bool EndsWithNoCase(std::string_view text, std::string_view upperWord) {
+    return text.size() >= upperWord.size() &&
+           EqualsNoCase(text.substr(text.size() - upperWord.size()), upperWord);
+}
+
+std::string StripProgramPrefix(std::string scope) {
+    if (StartsWithNoCase(scope, "PROGRAM:")) scope.erase(0, 8);
+    return scope;
+}
+
+// The key of a tag's comments: scope and name in upper case, into a buffer that is reused.
+const std::string& CommentKey(std::string& key, std::string_view scope, std::string_view name) {
+    key.clear();
+    for (const char c : scope) key.push_back(UpperChar(c));
+    key.push_back('\n');
+    for (const char c : name) key.push_back(UpperChar(c));
+    return key;
 }
 
 class CsvTagFile {
 public:
     CsvTagFile(bool utf8, const ReadOptions& options) : utf8_(utf8), options_(options) {}
 
-    std::wstring Text(const std::string& field) const {
+    std::wstring Text(std::string_view field) const {
         return utf8_ ? text::FromUtf8(field) : FromWindows1252(field);
     }
-    std::string Name(const std::string& field) const {
-        return utf8_ ? field : text::ToUtf8(FromWindows1252(field));
+    std::string Name(std::string_view field) const {
+        return utf8_ ? std::string(field) : text::ToUtf8(FromWindows1252(field));
     }
 
-    bool Row(const std::vector<std::string>& fields, std::size_t line, std::string& error) {
+    bool Row(const std::vector<std::string_view>& fields, std::size_t line, std::string& error) {
         const std::string kind = UpperAscii(fields[kType]);
         if (kind == "TYPE") {
             tagHeaderSeen_ = tagHeaderSeen_ || (fields.size() > kName && UpperAscii(fields[kName]) == "NAME");
@@ -161,7 +196,7 @@ public:
             return false;
         }
         // Parameters and local tags of Add-On Instructions ("Name:AOI" scopes) are not tags.
-        if (UpperAscii(fields[kScope]).ends_with(":AOI")) return true;
+        if (EndsWithNoCase(fields[kScope], ":AOI")) return true;
         const std::string scope = StripProgramPrefix(Name(fields[kScope]));
         const std::string name = Name(fields[kName]);
         if (kind == "COMMENT") {
@@ -174,8 +209,8 @@ public:
         tag.name = name;
         tag.description = DecodeDollarEscapes(Text(fields[kDescription]));
         if (!fields[kDataType].empty() && !SplitDataType(fields[kDataType], tag.typeName, tag.dimensions)) {
-            error =
-                "line " + std::to_string(line) + ": cannot read the data type '" + fields[kDataType] + "'";
+            error = "line " + std::to_string(line) + ": cannot read the data type '" +
+                    std::string(fields[kDataType]) + "'";
             return false;
         }
         if (kind == "ALIAS") {
@@ -191,9 +226,13 @@ public:
             result.error = "not a Logix tag export: no TYPE,SCOPE,NAME,... header row";
             return false;
         }
+        std::string key;
         for (auto& tag : tags_) {
-            const auto found = comments_.find(UpperAscii(tag.program) + '\n' + UpperAscii(tag.name));
-            if (found != comments_.end()) tag.comments = std::move(found->second);
+            if (comments_.empty()) break;
+            const auto found = comments_.find(CommentKey(key, tag.program, tag.name));
+            if (found == comments_.end()) continue;
+            tag.comments = std::move(found->second);
+            comments_.erase(found);  // the first tag of a name takes them; a repeated name gets none
         }
         return BuildLabels(tags_, TypeCatalog{}, options_, result.labels, result.error);
     }
@@ -201,10 +240,10 @@ public:
 private:
     // A COMMENT row names its tag and the whole operand, such as "B12" and "B12[12].8".
     void AddComment(const std::string& scope, const std::string& name, const std::string& operand,
-                    const std::string& comment) {
+                    std::string_view comment) {
         if (operand.size() <= name.size() || UpperAscii(operand.substr(0, name.size())) != UpperAscii(name))
             return;
-        comments_[UpperAscii(scope) + '\n' + UpperAscii(name)][UpperAscii(operand.substr(name.size()))] =
+        comments_[CommentKey(key_, scope, name)][UpperAscii(operand.substr(name.size()))] =
             DecodeDollarEscapes(Text(comment));
     }
 
@@ -213,6 +252,7 @@ private:
     bool tagHeaderSeen_ = false;
     std::vector<TagDeclaration> tags_;
     std::unordered_map<std::string, std::unordered_map<std::string, std::wstring>> comments_;
+    std::string key_;
 };
 
 }  // namespace
@@ -222,7 +262,7 @@ ReadResult ReadCsv(std::string_view bytes, const ReadOptions& options) {
     bytes = StripUtf8Bom(bytes);
     CsvTagFile file(text::IsValidUtf8(bytes), options);
     CsvRecords records(bytes);
-    std::vector<std::string> fields;
+    std::vector<std::string_view> fields;
     while (records.Next(fields)) {
         if (fields.size() == 1 && fields[0].empty()) continue;
         if (!file.Row(fields, records.line(), result.error)) return result;

@@ -21,8 +21,25 @@ bool IsContext(pugi::xml_node node) {
     return false;
 }
 
+// UTF-8 text as characters, line ends as LF.
+std::wstring WideText(std::string_view utf8) {
+    std::wstring text = text::FromUtf8(utf8);
+    return text.find(L'\r') == std::wstring::npos ? text : NormalizeLineEnds(text);
+}
+
+std::string_view TrimLayout(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
 // The text of an element: its CDATA sections (whitespace around them is layout), else its text trimmed.
 std::wstring ElementText(pugi::xml_node element) {
+    const auto first = element.first_child();
+    if (first && !first.next_sibling()) {  // one piece, as exports write it: nothing to join
+        if (first.type() == pugi::node_cdata) return WideText(first.value());
+        if (first.type() == pugi::node_pcdata) return WideText(TrimLayout(first.value()));
+    }
     std::string cdata;
     std::string plain;
     bool hasCdata = false;
@@ -34,12 +51,7 @@ std::wstring ElementText(pugi::xml_node element) {
             plain += child.value();
         }
     }
-    if (!hasCdata) {
-        const auto first = plain.find_first_not_of(" \t\r\n");
-        const auto last = plain.find_last_not_of(" \t\r\n");
-        cdata = first == std::string::npos ? std::string() : plain.substr(first, last - first + 1);
-    }
-    return NormalizeLineEnds(text::FromUtf8(cdata));
+    return WideText(hasCdata ? std::string_view(cdata) : TrimLayout(plain));
 }
 
 class L5xFile {
