@@ -68,4 +68,16 @@ TEST(LabelContainer, TakeLabelsAppendsAfterEarlierTags) {
     EXPECT_EQ(container.Tags()[1], (devodi2::TagInfo{L"second", 151, {3}, L"c"}));
 }
 
+// A delivery is taken over whole, but a list does not keep room the delivery reserved and never used.
+TEST(LabelContainer, TakeLabelsKeepsNoLargeUnusedRoom) {
+    for (const std::size_t reserved : {std::size_t{4}, std::size_t{1000}}) {
+        std::vector<Label> labels = TrickyLabels();
+        labels.reserve(reserved);
+        devodi2::CVIROdozovAzazaContainerImpl container;
+        container.TakeLabels(labels);
+        EXPECT_EQ(container.Tags().size(), 5u);
+        EXPECT_LE(container.Tags().capacity(), 2 * container.Tags().size()) << reserved;
+    }
+}
+
 }  // namespace
