@@ -6,7 +6,8 @@
 # build-fuzz/corpus/<target>-crash-*; a summary of executions and coverage ends the run.
 #
 # Inputs are cut to FUZZ_MAX_LEN bytes (default 131072): the real-world exports run to megabytes,
-# and small inputs are where the fuzzer moves fast.
+# and small inputs are where the fuzzer moves fast. FUZZ_RUNS=N ends a target after N executions
+# instead of (or before) its time.
 #
 #   scripts/fuzz.sh [SECONDS] [TARGET...]
 set -uo pipefail
@@ -45,6 +46,7 @@ for spec in "${targets[@]}"; do
     options=(-max_total_time="$seconds" -print_final_stats=1 -max_len="${FUZZ_MAX_LEN:-131072}" -rss_limit_mb=4096
              -artifact_prefix="$work/$target-")
     [ -n "$dict" ] && options+=(-dict="$dict")
+    [ -n "${FUZZ_RUNS:-}" ] && options+=(-runs="$FUZZ_RUNS")
     log=$work/$target.log
     echo "fuzz.sh: $target for ${seconds}s (log: $log)"
     "$build/bin/$target" "${options[@]}" "$work/$target" "${folders[@]}" >"$log" 2>&1

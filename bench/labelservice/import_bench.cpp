@@ -1,5 +1,6 @@
 // Importing a generated 100,000-tag export (bench/support): UpdateTags of a one-list table in
-// process, against pugixml's bare parse of the same L5X bytes; and `tagctl import --json` of the same
+// process, against pugixml's bare parse of the same L5X bytes; the floor of making and dropping the
+// delivered tags, against the same parse; and `tagctl import --json` of the same
 // file, against the in-process import. The counter "x_reference" is our time over the reference's,
 // "per_label" the time per delivered label.
 
@@ -86,6 +87,35 @@ void BM_UpdateTags(benchmark::State& state, const char* format) {
 BENCHMARK_CAPTURE(BM_UpdateTags, L5X, "L5X")->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK_CAPTURE(BM_UpdateTags, L5K, "L5K")->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK_CAPTURE(BM_UpdateTags, CSV, "CSV")->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The floor of any import of these tags while each tag holds its own wide strings (as the container
+// interface delivers them and the table keeps them): making the delivered tags anew (copies of a loaded
+// list's names, comments and dimensions, one allocation per text) and dropping the previous ones,
+// against pugixml's bare parse of the L5X bytes. UpdateTags over this is what reading costs.
+void BM_DeliveredTagsFloor(benchmark::State& state) {
+    OneList(Files().l5x);
+    if (devodi2::UpdateTags(0) != 1) {
+        state.SkipWithError(devodi2::LabelService().LastError().c_str());
+        return;
+    }
+    const std::vector<devodi2::TagInfo> delivered = devodi2::GetTagListInfoTable().Lists()[0].tags;
+    std::vector<devodi2::TagInfo> held;
+    const auto reference = [&] { PugixmlParse(Files().exports.l5x); };
+    const auto ours = [&] {
+        std::vector<devodi2::TagInfo> made;
+        made.reserve(delivered.size());
+        for (const devodi2::TagInfo& tag : delivered) made.push_back(tag);
+        held = std::move(made);
+    };
+    benchsupport::Comparison::WarmUp(reference, ours);
+    benchsupport::Comparison compare(state);
+    for (auto _ : state) {
+        compare.Reference(reference);
+        compare.Ours(ours);
+    }
+    SetPerLabel(state, delivered.size());
+}
+BENCHMARK(BM_DeliveredTagsFloor)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // `tagctl import --json` against the in-process import (LoadLabels into a container) of the same file.
 void BM_TagctlImportJson(benchmark::State& state, const char* format) {
