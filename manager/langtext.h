@@ -8,12 +8,12 @@
 #include <string>
 
 #include "platform/langmgr/langmgr.h"
+#include "platform/langmgr/langstring.h"
 
 namespace devodi2 {
 
-// The text of a message: its length first, then the text into a buffer of that size (plus the
-// terminator), taken up to the first terminator. Empty for an unknown message.
-std::wstring LoadLangString(int messageNumber);
+using ::LoadLangString;
+// LoadLangString as a QString.
 QString LangText(int messageNumber);
 
 // Hands a dialog's (control ID, message number) table to the language manager; the first row is

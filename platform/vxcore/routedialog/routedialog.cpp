@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "platform/langmgr/langmgr.h"
+#include "platform/langmgr/langstring.h"
 #include "platform/vxcore/plcinterface.h"
 #include "platform/vxcore/routetext.h"
 
@@ -31,12 +31,7 @@ enum RouteMessage {
 };
 
 QString LangString(int message) {
-    const int length = LoadLangText(nullptr, 0, message);
-    if (length <= 0) return QString();
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    LoadLangText(text.data(), length + 1, message);
-    text.resize(text.find(L'\0'));
-    return QString::fromStdWString(text);
+    return QString::fromStdWString(LoadLangString(message));
 }
 
 }  // namespace
