@@ -190,6 +190,15 @@ FileReplaceResult Failure(FileReplaceStep step, int error, const std::string& fi
     return {step, error, file};
 }
 
+// The file a path will replace (a symbolic link followed), refused unless nothing or a regular file
+// stands there.
+FileReplaceResult ResolveWritable(const std::wstring& path, std::string& target) {
+    target = ResolveTarget(NativePath(path));
+    if (const int error = CheckWritable(target); error != 0)
+        return Failure(replace_not_regular, error, target);
+    return {};
+}
+
 }  // namespace
 
 struct FileSet::Entry {
@@ -267,10 +276,8 @@ FileReplaceResult FileSet::Add(Entry entry) {
 
 FileReplaceResult FileSet::Stage(const std::wstring& path, std::span<const std::uint8_t> bytes) {
     Entry entry;
-    entry.target = ResolveTarget(NativePath(path));
+    if (FileReplaceResult refused = ResolveWritable(path, entry.target); !refused) return refused;
     const std::string& target = entry.target;
-    if (const int error = CheckWritable(target); error != 0)
-        return Failure(replace_not_regular, error, target);
     RemoveStaleTemporaries(target);
 
     std::string tempPath;
@@ -315,10 +322,8 @@ FileReplaceResult FileSet::Stage(const std::wstring& path, std::span<const std::
 FileReplaceResult FileSet::StageWrittenBy(const std::wstring& path,
                                           const std::function<int(const std::wstring& tempPath)>& write) {
     Entry entry;
-    entry.target = ResolveTarget(NativePath(path));
+    if (FileReplaceResult refused = ResolveWritable(path, entry.target); !refused) return refused;
     const std::string& target = entry.target;
-    if (const int error = CheckWritable(target); error != 0)
-        return Failure(replace_not_regular, error, target);
     RemoveStaleTemporaries(target);
 
     for (int attempt = 0; attempt < 100 && entry.tempFolder.empty(); ++attempt) {
@@ -348,10 +353,7 @@ FileReplaceResult FileSet::StageWrittenBy(const std::wstring& path,
 
 FileReplaceResult FileSet::StageRemoval(const std::wstring& path) {
     Entry entry;
-    entry.target = ResolveTarget(NativePath(path));
-    if (const int error = CheckWritable(entry.target); error != 0) {
-        return Failure(replace_not_regular, error, entry.target);
-    }
+    if (FileReplaceResult refused = ResolveWritable(path, entry.target); !refused) return refused;
     entry.removal = true;
     return Add(std::move(entry));
 }

@@ -146,15 +146,6 @@ bool NoExternalAccess(std::string_view attributes) {
             attributes[at + 4] == ' ');
 }
 
-bool StartsWithNoCase(std::string_view text, std::string_view upperWord) {
-    return text.size() >= upperWord.size() && EqualsNoCase(text.substr(0, upperWord.size()), upperWord);
-}
-
-bool EndsWithNoCase(std::string_view text, std::string_view upperWord) {
-    return text.size() >= upperWord.size() &&
-           EqualsNoCase(text.substr(text.size() - upperWord.size()), upperWord);
-}
-
 std::string StripProgramPrefix(std::string scope) {
     if (StartsWithNoCase(scope, "PROGRAM:")) scope.erase(0, 8);
     return scope;
@@ -226,10 +217,9 @@ public:
             result.error = "not a Logix tag export: no TYPE,SCOPE,NAME,... header row";
             return false;
         }
-        std::string key;
         for (auto& tag : tags_) {
             if (comments_.empty()) break;
-            const auto found = comments_.find(CommentKey(key, tag.program, tag.name));
+            const auto found = comments_.find(CommentKey(key_, tag.program, tag.name));
             if (found == comments_.end()) continue;
             tag.comments = std::move(found->second);
             comments_.erase(found);  // the first tag of a name takes them; a repeated name gets none
@@ -252,7 +242,7 @@ private:
     bool tagHeaderSeen_ = false;
     std::vector<TagDeclaration> tags_;
     std::unordered_map<std::string, std::unordered_map<std::string, std::wstring>> comments_;
-    std::string key_;
+    std::string key_;  // the buffer of CommentKey
 };
 
 }  // namespace

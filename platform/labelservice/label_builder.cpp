@@ -36,7 +36,7 @@ bool IsDigits(std::string_view text) {
 void SplitOperand(std::string_view operand, std::string_view& program, std::string_view& base,
                   std::vector<OperandStep>& steps) {
     program = {};
-    if (operand.size() > 8 && UpperAscii(operand.substr(0, 8)) == "PROGRAM:") {
+    if (operand.size() > 8 && StartsWithNoCase(operand, "PROGRAM:")) {
         const auto dot = operand.find('.', 8);
         program = operand.substr(8, dot == std::string_view::npos ? std::string_view::npos : dot - 8);
         operand = dot == std::string_view::npos ? std::string_view{} : operand.substr(dot + 1);

@@ -87,6 +87,15 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+bool StartsWithNoCase(std::string_view text, std::string_view upperWord) {
+    return text.size() >= upperWord.size() && EqualsNoCase(text.substr(0, upperWord.size()), upperWord);
+}
+
+bool EndsWithNoCase(std::string_view text, std::string_view upperWord) {
+    return text.size() >= upperWord.size() &&
+           EqualsNoCase(text.substr(text.size() - upperWord.size()), upperWord);
+}
+
 void TypeCatalog::AddUserType(TypeDef type) {
     std::string key = UpperAscii(type.name);
     userTypes_.insert_or_assign(std::move(key), std::move(type));

@@ -36,6 +36,8 @@ inline constexpr std::int32_t kUnknown = 1023;
 char UpperChar(char c);
 std::string UpperAscii(std::string_view text);
 bool EqualsNoCase(std::string_view a, std::string_view b);
+bool StartsWithNoCase(std::string_view text, std::string_view upperWord);
+bool EndsWithNoCase(std::string_view text, std::string_view upperWord);
 
 struct MemberDef {
     std::string name;
