@@ -87,15 +87,25 @@ void PressKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers) {
     if (target != nullptr) QTest::keyClick(target, key, modifiers);
 }
 
-std::shared_ptr<MessageBoxRecord> AnswerNextMessageBox(QMessageBox::StandardButton answer, int timeoutMs) {
-    auto record = std::make_shared<MessageBoxRecord>();
+std::shared_ptr<bool> WhenMessageBox(std::function<void(QMessageBox*)> action, int timeoutMs) {
+    auto ran = std::make_shared<bool>(false);
     Poll(
         []() -> QWidget* {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             return box != nullptr && box->isVisible() ? box : nullptr;
         },
-        [record, answer](QWidget* widget) {
-            auto* box = static_cast<QMessageBox*>(widget);
+        [ran, action = std::move(action)](QWidget* box) {
+            *ran = true;
+            action(static_cast<QMessageBox*>(box));
+        },
+        timeoutMs);
+    return ran;
+}
+
+std::shared_ptr<MessageBoxRecord> AnswerNextMessageBox(QMessageBox::StandardButton answer, int timeoutMs) {
+    auto record = std::make_shared<MessageBoxRecord>();
+    WhenMessageBox(
+        [record, answer](QMessageBox* box) {
             record->seen = true;
             record->title = box->windowTitle();
             record->text = box->text();

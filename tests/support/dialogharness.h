@@ -69,6 +69,10 @@ struct MessageBoxRecord {
 std::shared_ptr<MessageBoxRecord> AnswerNextMessageBox(QMessageBox::StandardButton answer,
                                                        int timeoutMs = 5000);
 
+// Runs action on the next modal message box that shows; the action must close it. The returned flag
+// tells whether it ran.
+std::shared_ptr<bool> WhenMessageBox(std::function<void(QMessageBox*)> action, int timeoutMs = 5000);
+
 // Runs action on the next modal dialog that becomes active (not a message box), for code that
 // runs its own modal loop such as devodi2::OpenVudOdoDialog. The action must close the dialog.
 // The returned flag tells whether it ran.

@@ -511,19 +511,14 @@ TEST_P(TaghostScreenshot, OfTheSavePrompt) {
     if (std::getenv("DEVODI2_SCREENSHOT_DIR") == nullptr) GTEST_SKIP() << "DEVODI2_SCREENSHOT_DIR is not set";
     const taghost::QtTranslations language(QString::fromUtf8(GetParam()));
     OpenAndUpdate();
-    bool saved = false;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || !box->isVisible()) return;
-        timer.stop();
-        saved =
-            dialogharness::SaveScreenshot(*box, std::string("taghost-save-prompt-") + GetParam()).has_value();
-        box->button(QMessageBox::Cancel)->click();
-    });
-    timer.start(20);
+    auto saved = std::make_shared<bool>(false);
+    dialogharness::WhenMessageBox(
+        [saved, name = std::string("taghost-save-prompt-") + GetParam()](QMessageBox* box) {
+            *saved = dialogharness::SaveScreenshot(*box, name).has_value();
+            box->button(QMessageBox::Cancel)->click();
+        });
     EXPECT_FALSE(window_->close());
-    EXPECT_TRUE(saved);
+    EXPECT_TRUE(*saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TaghostScreenshot, ::testing::Values("en", "ko"));

@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 #include <QTranslator>
 #include <QTreeView>
 
@@ -81,19 +80,14 @@ TEST_P(Screenshots, OfARejectedSegment) {
     dialogharness::ReplaceText(dialogharness::ById<QLineEdit>(&dialog, 1008),
                                QString::fromStdWString(source));
     dialogharness::ReplaceText(dialogharness::ById<QLineEdit>(&dialog, 1009), QStringLiteral("2.5"));
-    bool saved = false;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || !box->isVisible()) return;
-        timer.stop();
-        saved =
-            dialogharness::SaveScreenshot(*box, std::string("segment-rejected-") + GetParam()).has_value();
-        box->accept();
-    });
-    timer.start(20);
+    auto saved = std::make_shared<bool>(false);
+    dialogharness::WhenMessageBox(
+        [saved, name = std::string("segment-rejected-") + GetParam()](QMessageBox* box) {
+            *saved = dialogharness::SaveScreenshot(*box, name).has_value();
+            box->accept();
+        });
     dialogharness::Click(dialogharness::ById<QPushButton>(&dialog, 1));
-    EXPECT_TRUE(saved);
+    EXPECT_TRUE(*saved);
     dialog.reject();
     if (translated) QCoreApplication::removeTranslator(&qtTexts);
 }
