@@ -1,8 +1,10 @@
 // Importing a generated 100,000-tag export (bench/support): UpdateTags of a one-list table in
-// process, against pugixml's bare parse of the same L5X bytes; the floor of making and dropping the
-// delivered tags, against the same parse; and `tagctl import --json` of the same
-// file, against the in-process import. The counter "x_reference" is our time over the reference's,
-// "per_label" the time per delivered label.
+// process, against pugixml's bare parse of the same L5X bytes; two floors of any import against the
+// same parse (visiting the parsed document's tags, making and dropping the delivered tags); and
+// `tagctl import --json` of the same file, against the in-process import. The counter "x_reference"
+// is our time over the reference's, "per_label" the time per delivered label. The parse slows down
+// by up to several times when an import has left the heap fragmented (fresh pages to fault in), so
+// read x_reference beside reference_ms: a ratio is only as good as its reference.
 
 #include <benchmark/benchmark.h>
 
@@ -53,11 +55,33 @@ void OneList(const std::string& path) {
     table.AddTagList(1, L"", text::FromUtf8(path));
 }
 
-void PugixmlParse(const std::string& bytes) {
-    pugi::xml_document document;
+void Parse(pugi::xml_document& document, const std::string& bytes) {
     const auto parsed = document.load_buffer(bytes.data(), bytes.size());
     if (!parsed) throw std::runtime_error(parsed.description());
+}
+
+void PugixmlParse(const std::string& bytes) {
+    pugi::xml_document document;
+    Parse(document, bytes);
     benchmark::DoNotOptimize(document.first_child());
+}
+
+// Touches what a reader of the document must look at once: each Tag element's attributes and child
+// elements, controller and program scope. Returns a sum so that nothing is optimised away.
+std::size_t VisitTags(const pugi::xml_document& document) {
+    std::size_t sum = 0;
+    const auto visit = [&sum](pugi::xml_node tags) {
+        for (auto tag = tags.first_child(); tag; tag = tag.next_sibling()) {
+            for (auto a = tag.first_attribute(); a; a = a.next_attribute())
+                sum += static_cast<unsigned char>(a.name()[0]) + static_cast<unsigned char>(a.value()[0]);
+            for (auto child = tag.first_child(); child; child = child.next_sibling())
+                sum += static_cast<unsigned char>(child.name()[0]);
+        }
+    };
+    const auto controller = document.child("RSLogix5000Content").child("Controller");
+    visit(controller.child("Tags"));
+    for (const auto program : controller.child("Programs").children("Program")) visit(program.child("Tags"));
+    return sum;
 }
 
 void SetPerLabel(benchmark::State& state, std::size_t labels) {
@@ -87,6 +111,26 @@ void BM_UpdateTags(benchmark::State& state, const char* format) {
 BENCHMARK_CAPTURE(BM_UpdateTags, L5X, "L5X")->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK_CAPTURE(BM_UpdateTags, L5K, "L5K")->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK_CAPTURE(BM_UpdateTags, CSV, "CSV")->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The floor of any reader built on the parsed document: the same parse followed by one visit of each
+// tag's attributes and child elements (no text converted, nothing kept), against the bare parse.
+// Over the parse, this is the walk alone: memory that the parse wrote and the walk reads again.
+void BM_DocumentWalkFloor(benchmark::State& state) {
+    const std::string& bytes = Files().exports.l5x;
+    const auto reference = [&] { PugixmlParse(bytes); };
+    const auto ours = [&] {
+        pugi::xml_document document;
+        Parse(document, bytes);
+        benchmark::DoNotOptimize(VisitTags(document));
+    };
+    benchsupport::Comparison::WarmUp(reference, ours);
+    benchsupport::Comparison compare(state);
+    for (auto _ : state) {
+        compare.Reference(reference);
+        compare.Ours(ours);
+    }
+}
+BENCHMARK(BM_DocumentWalkFloor)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The floor of any import of these tags while each tag holds its own wide strings (as the container
 // interface delivers them and the table keeps them): making the delivered tags anew (copies of a loaded
