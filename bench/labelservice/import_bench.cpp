@@ -99,12 +99,7 @@ void BM_UpdateTags(benchmark::State& state, const char* format) {
     const auto ours = [&] {
         if (devodi2::UpdateTags(0) != 1) state.SkipWithError(devodi2::LabelService().LastError().c_str());
     };
-    benchsupport::Comparison::WarmUp(reference, ours);
-    benchsupport::Comparison compare(state);
-    for (auto _ : state) {
-        compare.Reference(reference);
-        compare.Ours(ours);
-    }
+    benchsupport::Compare(state, reference, ours);
     SetPerLabel(state, devodi2::GetTagCount(0));
     state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(path));
 }
@@ -123,12 +118,7 @@ void BM_DocumentWalkFloor(benchmark::State& state) {
         Parse(document, bytes);
         benchmark::DoNotOptimize(VisitTags(document));
     };
-    benchsupport::Comparison::WarmUp(reference, ours);
-    benchsupport::Comparison compare(state);
-    for (auto _ : state) {
-        compare.Reference(reference);
-        compare.Ours(ours);
-    }
+    benchsupport::Compare(state, reference, ours);
 }
 BENCHMARK(BM_DocumentWalkFloor)->Unit(benchmark::kMillisecond)->UseManualTime();
 
@@ -151,12 +141,7 @@ void BM_DeliveredTagsFloor(benchmark::State& state) {
         for (const devodi2::TagInfo& tag : delivered) made.push_back(tag);
         held = std::move(made);
     };
-    benchsupport::Comparison::WarmUp(reference, ours);
-    benchsupport::Comparison compare(state);
-    for (auto _ : state) {
-        compare.Reference(reference);
-        compare.Ours(ours);
-    }
+    benchsupport::Compare(state, reference, ours);
     SetPerLabel(state, delivered.size());
 }
 BENCHMARK(BM_DeliveredTagsFloor)->Unit(benchmark::kMillisecond)->UseManualTime();
@@ -175,12 +160,7 @@ void BM_TagctlImportJson(benchmark::State& state, const char* format) {
         if (!benchsupport::RunQuietly({benchsupport::ProgramBeside("tagctl"), "import", "--json", path}))
             state.SkipWithError("tagctl import failed");
     };
-    benchsupport::Comparison::WarmUp(reference, ours);
-    benchsupport::Comparison compare(state);
-    for (auto _ : state) {
-        compare.Reference(reference);
-        compare.Ours(ours);
-    }
+    benchsupport::Compare(state, reference, ours);
     SetPerLabel(state, labels);
 }
 BENCHMARK_CAPTURE(BM_TagctlImportJson, L5X, "L5X")->Unit(benchmark::kMillisecond)->UseManualTime();

@@ -76,4 +76,15 @@ private:
     double oursWall_ = 0;
 };
 
+// The usual comparison: both warmed up, then run one after the other in every iteration.
+template <typename R, typename O>
+void Compare(benchmark::State& state, R&& reference, O&& ours) {
+    Comparison::WarmUp(reference, ours);
+    Comparison compare(state);
+    for (auto _ : state) {
+        compare.Reference(reference);
+        compare.Ours(ours);
+    }
+}
+
 }  // namespace benchsupport

@@ -203,12 +203,7 @@ void BM_EncodeImage(benchmark::State& state) {
     std::size_t size = 0;
     const auto reference = [&] { benchmark::DoNotOptimize(PlainEncoder().Encode(Table()).size()); };
     const auto ours = [&] { size = devodi2::EncodeTagDataImage(Table()).size(); };
-    benchsupport::Comparison::WarmUp(reference, ours);
-    benchsupport::Comparison compare(state);
-    for (auto _ : state) {
-        compare.Reference(reference);
-        compare.Ours(ours);
-    }
+    benchsupport::Compare(state, reference, ours);
     if (PlainEncoder().Encode(Table()) != devodi2::EncodeTagDataImage(Table()))
         state.SkipWithError("the reference writes other bytes");
     state.counters["bytes"] = static_cast<double>(size);
@@ -222,12 +217,7 @@ void BM_DecodeImage(benchmark::State& state) {
     devodi2::TagListInfoTable reference;
     const auto decodeReference = [&] { PlainDecode(image, reference); };
     const auto decodeOurs = [&] { devodi2::ReadTagDataImage(image, ours); };
-    benchsupport::Comparison::WarmUp(decodeReference, decodeOurs);
-    benchsupport::Comparison compare(state);
-    for (auto _ : state) {
-        compare.Reference(decodeReference);
-        compare.Ours(decodeOurs);
-    }
+    benchsupport::Compare(state, decodeReference, decodeOurs);
     if (!(ours == Table()) || !(reference == Table())) state.SkipWithError("the table did not come back");
     SetTagRate(state);
 }
@@ -247,12 +237,7 @@ void BM_WriteFile(benchmark::State& state) {
         if (devodi2::WriteTagDataFile(path, Table()).status != devodi2::write_ok)
             state.SkipWithError("write failed");
     };
-    benchsupport::Comparison::WarmUp(reference, ours);
-    benchsupport::Comparison compare(state);
-    for (auto _ : state) {
-        compare.Reference(reference);
-        compare.Ours(ours);
-    }
+    benchsupport::Compare(state, reference, ours);
     std::filesystem::remove(path);
     std::filesystem::remove(referencePath);
     SetTagRate(state);
@@ -269,12 +254,7 @@ void BM_ReadFile(benchmark::State& state) {
         if (devodi2::ReadTagDataFile(path, ours).status != devodi2::read_ok)
             state.SkipWithError("read failed");
     };
-    benchsupport::Comparison::WarmUp(readReference, readOurs);
-    benchsupport::Comparison compare(state);
-    for (auto _ : state) {
-        compare.Reference(readReference);
-        compare.Ours(readOurs);
-    }
+    benchsupport::Compare(state, readReference, readOurs);
     std::filesystem::remove(path);
     SetTagRate(state);
 }
