@@ -15,7 +15,7 @@ namespace {
 
 // Writes each delivered label as JSON the moment it arrives: the tags are never gathered, so the
 // output costs no memory beyond the service's own. Texts count up to their first zero, as the
-// library's container takes them.
+// library's container takes them (the interface's TakeLabels hands each label to AddLabel).
 class JsonContainer final : public CVIROdozovAzazaContainer {
 public:
     explicit JsonContainer(std::FILE* file) : writer_(file) {}
@@ -23,10 +23,6 @@ public:
     void AddLabel(const wchar_t* name, int dataType, std::vector<int>& dimensions,
                   const wchar_t* comment) override {
         writer_.Add(name != nullptr ? name : L"", dataType, dimensions, comment != nullptr ? comment : L"");
-    }
-    void TakeLabels(std::vector<labelservice::Label>& labels) override {
-        for (const auto& label : labels)
-            writer_.Add(label.name.c_str(), label.dataType, label.dimensions, label.comment.c_str());
     }
     bool Finish() { return writer_.Finish(); }
 
