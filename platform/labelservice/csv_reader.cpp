@@ -231,7 +231,8 @@ private:
     // A COMMENT row names its tag and the whole operand, such as "B12" and "B12[12].8".
     void AddComment(const std::string& scope, const std::string& name, const std::string& operand,
                     std::string_view comment) {
-        if (operand.size() <= name.size() || UpperAscii(operand.substr(0, name.size())) != UpperAscii(name))
+        if (operand.size() <= name.size() ||
+            !EqualsNoCase(std::string_view(operand).substr(0, name.size()), name))
             return;
         comments_[CommentKey(key_, scope, name)][UpperAscii(operand.substr(name.size()))] =
             DecodeDollarEscapes(Text(comment));
