@@ -8,7 +8,7 @@ packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     qt6-base-dev qt6-translations-l10n libgl-dev libpugixml-dev nlohmann-json3-dev
     fonts-dejavu-core fonts-noto-cjk
-    xvfb xauth imagemagick
+    xvfb xauth imagemagick strace
     clang-14 libfuzzer-14-dev clang-format
 )
 

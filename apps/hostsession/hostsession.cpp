@@ -9,11 +9,14 @@
 #include <span>
 #include <system_error>
 
+#include "apps/hostsession/movedfolder.h"
 #include "devodi2/devodi2.h"
 #include "platform/fileapi/filereplace.h"
 #include "platform/labelservice/labelservice.h"
 #include "platform/text/text.h"
 #include "platform/vxcore/projectfile.h"
+#include "registry/taglistinfotable.h"
+#include "tagfile/tagdatafile.h"
 
 namespace hostsession {
 namespace {
@@ -41,18 +44,70 @@ bool IsFile(const std::filesystem::path& path) {
     return std::filesystem::exists(path, ec);
 }
 
-// Restores the table from the tag data file; without one the table starts empty.
+// Restores the table from the tag data file; without one the table starts empty. A damaged file keeps
+// the lists it held whole and is protected like an unreadable one.
 void ReadTagData(const std::filesystem::path& file, Result& result, std::vector<UnreadableFile>& unreadable) {
     if (!IsFile(file)) {
         devodi2::ClearTagListInfoTable();
         return;
     }
-    if (devodi2::TagDataFileReadW(WidePath(file).c_str()) == 0) {
-        devodi2::ClearTagListInfoTable();
+    const devodi2::TagDataReadResult read =
+        devodi2::ReadTagDataFile(WidePath(file), devodi2::GetTagListInfoTable());
+    if (read.status == devodi2::read_damaged) {
+        const std::string reason = read.Description();
+        unreadable.push_back({file, reason});
+        result.warnings.push_back(file.string() + ": the tag data file is " + reason +
+                                  "; lists that lost their tags must be updated from their sources");
+    } else if (!read.IsTagDataFile()) {
         const std::string reason = UnreadableReason(file, "not a tag data file this program reads");
         unreadable.push_back({file, reason});
         result.warnings.push_back(file.string() + ": cannot read the tag data file (" + reason +
                                   "); update the tags from their sources");
+    }
+}
+
+// A project folder moved or copied with its exports: the tag data file and the source record still
+// name the sources under the folder they were saved in, so those paths follow the folder.
+void FollowMovedFolder(const vxcore::Project& project, const std::filesystem::path& projectFile) {
+    std::vector<std::wstring> projectPaths;
+    for (const auto& [key, entry] : project.Package().tagList2) projectPaths.push_back(entry.CSVFilePath);
+    devodi2::TagListInfoTable& table = devodi2::GetTagListInfoTable();
+    std::vector<std::wstring> savedPaths;
+    for (const devodi2::TagListInfo& list : table.Lists()) savedPaths.push_back(list.sourcePath);
+    const std::wstring folder = WidePath(projectFile.parent_path());
+    const std::wstring former = FormerProjectFolder(projectPaths, folder, savedPaths);
+    if (former.empty()) return;
+    for (devodi2::TagListInfo& list : table.Lists()) MovePathPrefix(list.sourcePath, former, folder);
+    CVIROdozovAzaza::GetInstance()->RenameRecordedSources(
+        [&](std::wstring& path) { MovePathPrefix(path, former, folder); });
+}
+
+// Finishes or undoes a save that a crash interrupted; what it did is a warning.
+void RecoverInterruptedSave(const CompanionFiles& files, const fileapi::FileReplaceOps& ops, Result& result) {
+    const fileapi::RecoveryResult recovery = fileapi::RecoverFileSet(WidePath(files.journal), ops);
+    const std::string journal = files.journal.string();
+    switch (recovery.outcome) {
+        case fileapi::JournalRecovery::nothing:
+            break;
+        case fileapi::JournalRecovery::completed:
+            result.warnings.push_back(files.project.string() +
+                                      ": the last save was interrupted; it has now been completed");
+            break;
+        case fileapi::JournalRecovery::undone:
+            result.warnings.push_back(files.project.string() +
+                                      ": the last save failed and was interrupted; the files saved before it "
+                                      "are back");
+            break;
+        case fileapi::JournalRecovery::unreadable:
+            result.warnings.push_back(journal +
+                                      ": an interrupted save left this journal, which cannot be read; the "
+                                      "project's files may not belong together");
+            break;
+        case fileapi::JournalRecovery::failed:
+            result.warnings.push_back(recovery.failure.file + ": cannot finish the interrupted save (" +
+                                      recovery.failure.Description() +
+                                      "); it is tried again at the next opening");
+            break;
     }
 }
 
@@ -104,6 +159,13 @@ vxcore::Status WriteTagDataFile(const std::filesystem::path& file) {
 
 }  // namespace
 
+std::filesystem::path RealProjectFile(const std::filesystem::path& projectFile) {
+    std::error_code ec;
+    std::filesystem::path real =
+        std::filesystem::weakly_canonical(std::filesystem::absolute(projectFile, ec), ec);
+    return ec || real.empty() ? projectFile : real;
+}
+
 CompanionFiles CompanionFilesOf(const std::filesystem::path& projectFile) {
     CompanionFiles files;
     files.project = projectFile;
@@ -111,6 +173,8 @@ CompanionFiles CompanionFilesOf(const std::filesystem::path& projectFile) {
     files.tagData += ".tagdata";
     files.sources = projectFile;
     files.sources += ".sources";
+    files.journal = projectFile;
+    files.journal += ".journal";
     return files;
 }
 
@@ -120,7 +184,7 @@ Result WriteTagData(const std::filesystem::path& file) {
     return result;
 }
 
-HostSession::HostSession() = default;
+HostSession::HostSession(const fileapi::FileReplaceOps& ops) : ops_(ops) {}
 
 HostSession::~HostSession() {
     if (project_ != nullptr && devodi2::GetCoreProject() == project_.get()) devodi2::SetCoreProject(nullptr);
@@ -135,7 +199,7 @@ void HostSession::Adopt(std::unique_ptr<vxcore::Project> project, const std::fil
 void HostSession::New(const std::filesystem::path& projectFile) {
     devodi2::ClearTagListInfoTable();
     CVIROdozovAzaza::GetInstance()->ClearSourceRecord();
-    Adopt(std::make_unique<vxcore::Project>(), projectFile);
+    Adopt(std::make_unique<vxcore::Project>(), RealProjectFile(projectFile));
     lock_.Release();
     readOnly_ = false;
     unreadable_.clear();
@@ -157,29 +221,43 @@ static Result TakeLock(ProjectLock& own, ProjectLock& lock, const std::filesyste
 
 Result HostSession::Lock(const std::filesystem::path& projectFile, std::chrono::milliseconds wait) {
     ProjectLock lock;
-    Result result = TakeLock(lock_, lock, projectFile, wait);
+    Result result = TakeLock(lock_, lock, RealProjectFile(projectFile), wait);
     if (result) lock_ = std::move(lock);
     return result;
 }
 
-Result HostSession::Open(const std::filesystem::path& projectFile, const OpenOptions& options) {
+Result HostSession::Open(const std::filesystem::path& givenFile, const OpenOptions& options) {
+    const std::filesystem::path projectFile = RealProjectFile(givenFile);
+    const CompanionFiles files = CompanionFilesOf(projectFile);
     ProjectLock lock;
+    Result result;
     if (!options.readOnly) {
         Result locked = TakeLock(lock_, lock, projectFile, options.lockWait);
         if (!locked) return locked;
+        RecoverInterruptedSave(files, ops_, result);
+    } else if (IsFile(files.journal)) {
+        // A reader may finish an interrupted save only while no writer is at work on the project.
+        ProjectLock recovering;
+        std::string busy;
+        if (recovering.Acquire(projectFile, {}, busy) == ProjectLock::locked) {
+            RecoverInterruptedSave(files, ops_, result);
+        } else {
+            result.warnings.push_back(files.project.string() +
+                                      ": another program is saving the project; what is shown may be "
+                                      "from before or after that save");
+        }
     }
-    Result result;
     auto project = std::make_unique<vxcore::Project>();
     if (vxcore::Status status = vxcore::LoadProjectFile(projectFile, *project); !status) {
         if (lock.Held() && !lock_.Held()) lock_ = std::move(lock);  // the open project keeps its lock
         result.error = status.error;
         return result;
     }
-    const CompanionFiles files = CompanionFilesOf(projectFile);
     std::vector<UnreadableFile> unreadable;
     ReadTagData(files.tagData, result, unreadable);
-    devodi2::LoadTagListInfoTable(project.get());
     ReadSourceRecord(files.sources, result, unreadable);
+    FollowMovedFolder(*project, projectFile);
+    devodi2::LoadTagListInfoTable(project.get());
     Adopt(std::move(project), projectFile);
     lock_ = std::move(lock);
     readOnly_ = options.readOnly;
@@ -212,11 +290,11 @@ Result HostSession::Save(const SaveOptions& options) {
     }
     const std::string sourceRecord = CVIROdozovAzaza::GetInstance()->SourceRecordText();
     // Everything is staged first; the project file, which names the lists, is put in place last.
-    fileapi::FileSet set;
+    fileapi::FileSet set(ops_);
     fileapi::FileReplaceResult step = StageTagData(set, files_.tagData);
     if (step) step = set.Stage(WidePath(files_.sources), Bytes(sourceRecord));
     if (step) step = set.Stage(WidePath(files_.project), Bytes(projectText));
-    if (step) step = set.Commit();
+    if (step) step = set.Commit(WidePath(files_.journal));
     if (!step) {
         result.error = step.file + ": " + step.Description();
         return result;
@@ -227,7 +305,8 @@ Result HostSession::Save(const SaveOptions& options) {
     return result;
 }
 
-Result HostSession::SaveAs(const std::filesystem::path& projectFile, const SaveOptions& options) {
+Result HostSession::SaveAs(const std::filesystem::path& givenFile, const SaveOptions& options) {
+    const std::filesystem::path projectFile = RealProjectFile(givenFile);
     ProjectLock lock;
     if (Result locked = TakeLock(lock_, lock, projectFile, {}); !locked) return locked;
     const CompanionFiles previous = files_;

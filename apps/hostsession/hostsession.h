@@ -4,8 +4,12 @@
 //   <project>            the project file (platform/vxcore/projectfile.h) with the tag-list entries
 //   <project>.tagdata    the tag data file: every list with its tags
 //   <project>.sources    the label service's record of which source was loaded at which file time
-// Used by tagctl and taghost. It calls only the library's exported functions, so link it before
-// DevOdi2 (or devodi2_core) on the link line.
+//   <project>.journal    only while a save puts its files in place (platform/fileapi/commitjournal.h)
+// A project reached through a symbolic link (or a linked folder) is the real one: its folder, its
+// companion files and its lock are those of the file the link names.
+// Used by tagctl and taghost. Besides the library's exports it reads the tag data file through the
+// library's reader (to learn how a damaged file is damaged) and moves the table's source paths of a
+// moved project folder; link it before DevOdi2 (or devodi2_core) on the link line.
 
 #include <chrono>
 #include <filesystem>
@@ -14,6 +18,7 @@
 #include <vector>
 
 #include "apps/hostsession/projectlock.h"
+#include "platform/fileapi/filereplace.h"
 #include "platform/vxcore/project.h"
 
 namespace hostsession {
@@ -22,8 +27,13 @@ struct CompanionFiles {
     std::filesystem::path project;
     std::filesystem::path tagData;
     std::filesystem::path sources;
+    std::filesystem::path journal;
 };
 CompanionFiles CompanionFilesOf(const std::filesystem::path& projectFile);
+
+// The project file a path leads to: symbolic links resolved, absolute and normal, whether or not the
+// file exists yet.
+std::filesystem::path RealProjectFile(const std::filesystem::path& projectFile);
 
 // The outcome of an operation: an error stops it (one line for people); warnings, one line each,
 // tell what did not stop it but the user should know.
@@ -47,8 +57,8 @@ struct OpenOptions {
     std::chrono::milliseconds lockWait{0};
 };
 
-// A companion file that exists but could not be read when the project was opened: saving would
-// replace what it holds with nothing, so Save leaves it alone unless told to overwrite it.
+// A companion file that exists but could not be read (or was read damaged) when the project was
+// opened: saving would replace what it holds, so Save leaves it alone unless told to overwrite it.
 struct UnreadableFile {
     std::filesystem::path file;
     std::string reason;  // the system's reason, or what is wrong with the content
@@ -62,7 +72,8 @@ struct SaveOptions {
 // when it closes, so at most one session should be open at a time.
 class HostSession {
 public:
-    HostSession();
+    // ops: the system calls saving goes through (tests inject failures).
+    explicit HostSession(const fileapi::FileReplaceOps& ops = fileapi::FileReplaceOps::System());
     ~HostSession();
     HostSession(const HostSession&) = delete;
     HostSession& operator=(const HostSession&) = delete;
@@ -70,19 +81,21 @@ public:
     // Starts an empty project that will be saved at projectFile (nothing is written yet): the table
     // and the source record are emptied.
     void New(const std::filesystem::path& projectFile);
-    // Takes the project's lock (unless read-only), then reads the project file, then the tag data
-    // file (when there is one: it restores the lists with their tags), then rebuilds the lists from
-    // the project (lists already known keep their tags), then the source record. When the lock cannot
-    // be had or the project file cannot be read nothing changes; an unreadable tag data file or
-    // source record is a warning (the tags must then be updated from their sources) and is listed in
-    // Unreadable().
+    // Takes the project's lock (unless read-only), finishes or undoes a save that a crash interrupted
+    // (read-only: only when no other program holds the lock), then reads the project file, then the
+    // tag data file (when there is one: it restores the lists with their tags), then rebuilds the
+    // lists from the project (lists already known keep their tags; those of a moved project folder
+    // too), then the source record. When the lock cannot be had or the project file cannot be read
+    // nothing changes; an unreadable or damaged tag data file or an unreadable source record is a
+    // warning (the tags must then be updated from their sources) and is listed in Unreadable().
     Result Open(const std::filesystem::path& projectFile, const OpenOptions& options = {});
     // Takes the lock of the project file a new project will be saved at (New takes none).
     Result Lock(const std::filesystem::path& projectFile, std::chrono::milliseconds wait = {});
     // Saves the project as one unit: the tag data file, the source record and the project file are
-    // written to temporary files first, then put in place with the project file last; a failure at
-    // any step leaves the previous files whole. Refused for a read-only session, and while a file
-    // listed in Unreadable() would be replaced (unless options say to overwrite it).
+    // written to temporary files first, then put in place with the project file last, under a
+    // journal; a failure at any step leaves the previous files whole, and so does a crash (the next
+    // Open finishes or undoes it). Refused for a read-only session, and while a file listed in
+    // Unreadable() would be replaced (unless options say to overwrite it).
     Result Save(const SaveOptions& options = {});
     // Saves under another name, taking that project's lock; the old one's lock is then let go.
     Result SaveAs(const std::filesystem::path& projectFile, const SaveOptions& options = {});
@@ -99,6 +112,7 @@ public:
 private:
     void Adopt(std::unique_ptr<vxcore::Project> project, const std::filesystem::path& projectFile);
 
+    const fileapi::FileReplaceOps& ops_;
     std::unique_ptr<vxcore::Project> project_;
     CompanionFiles files_;
     ProjectLock lock_;

@@ -6,15 +6,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
-#include <set>
 
+#include "platform/fileapi/commitjournal.h"
 #include "platform/fileapi/fileapi.h"
+#include "platform/fileapi/wholefile.h"
 #include "platform/text/text.h"
 
 namespace fileapi {
@@ -31,6 +33,12 @@ int SystemClose(int fd) {
 }
 int SystemRename(const char* from, const char* to) {
     return std::rename(from, to);
+}
+int SystemLink(const char* existing, const char* name) {
+    return ::link(existing, name);
+}
+int SystemUnlink(const char* path) {
+    return ::unlink(path);
 }
 
 // The file a path leads to: a symbolic link is followed so that the link itself stays in place.
@@ -165,11 +173,11 @@ bool WriteAll(const FileReplaceOps& ops, int fd, std::span<const std::uint8_t> b
     return true;
 }
 
-// Makes the renames themselves durable; a failure here costs nothing that was written.
-void SyncFolder(const std::string& folder) {
+// Makes a removal durable; a failure here costs nothing that was written.
+void SyncFolder(const FileReplaceOps& ops, const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
-    ::fsync(fd);
+    ops.fsync(fd);
     ::close(fd);
 }
 
@@ -182,6 +190,13 @@ bool Exists(const std::string& path) {
 int CheckWritable(const std::string& target) {
     struct stat st {};
     if (::stat(target.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return 0;
+    return S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+}
+
+// The same for a removal, which takes a symbolic link itself away.
+int CheckRemovable(const std::string& target) {
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) return 0;
     return S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
 }
 
@@ -204,26 +219,24 @@ FileReplaceResult ResolveWritable(const std::wstring& path, std::string& target)
 struct FileSet::Entry {
     std::string target;
     bool removal = false;
-    bool existed = false;    // whether the target stood before the commit
     int lockFd = -1;         // keeps the temporary file locked until it is in place or discarded
     std::string temp;        // the staged file's temporary name
     std::string tempFolder;  // for StageWrittenBy: the locked temporary folder that holds it
-    std::string backup;      // during a commit: a second name of the previous file, to put it back
 
-    void Release() {
-        if (!temp.empty()) ::unlink(temp.c_str());
-        if (!tempFolder.empty()) RemoveTemporaryFolder(tempFolder);
-        if (!backup.empty()) ::unlink(backup.c_str());
+    // Drops the staged file, or with keepFiles only lets go of its lock (a journal still names it).
+    void Release(bool keepFiles = false) {
+        if (!keepFiles && !temp.empty()) ::unlink(temp.c_str());
+        if (!keepFiles && !tempFolder.empty()) RemoveTemporaryFolder(tempFolder);
         temp.clear();
         tempFolder.clear();
-        backup.clear();
         if (lockFd >= 0) ::close(lockFd);
         lockFd = -1;
     }
 };
 
 const FileReplaceOps& FileReplaceOps::System() {
-    static const FileReplaceOps ops{SystemWrite, SystemFsync, SystemClose, SystemRename};
+    static const FileReplaceOps ops{SystemWrite,  SystemFsync, SystemClose,
+                                    SystemRename, SystemLink,  SystemUnlink};
     return ops;
 }
 
@@ -353,59 +366,94 @@ FileReplaceResult FileSet::StageWrittenBy(const std::wstring& path,
 
 FileReplaceResult FileSet::StageRemoval(const std::wstring& path) {
     Entry entry;
-    if (FileReplaceResult refused = ResolveWritable(path, entry.target); !refused) return refused;
+    entry.target = NativePath(path);
+    if (const int error = CheckRemovable(entry.target); error != 0)
+        return Failure(replace_not_regular, error, entry.target);
     entry.removal = true;
     return Add(std::move(entry));
 }
 
-FileReplaceResult FileSet::Commit() {
-    const bool group = entries_.size() > 1;
-    FileReplaceResult failed;
-    std::size_t done = 0;
-    for (; done < entries_.size(); ++done) {
-        Entry& entry = entries_[done];
-        entry.existed = Exists(entry.target);
-        if (entry.removal) {
-            if (!entry.existed) continue;
+FileReplaceResult FileSet::Commit(const std::wstring& journal) {
+    // A second name of each previous file lets a failed group be undone; a single file needs none.
+    const bool keepPrevious = entries_.size() > 1 || !journal.empty();
+    std::vector<JournalEntry> plan;
+    for (const Entry& entry : entries_) {
+        JournalEntry step{entry.removal, Exists(entry.target), entry.temp, entry.target, {}};
+        if (step.existed && (keepPrevious || entry.removal)) {
             const std::string backup = FreshTemporaryPath(entry.target);
-            if (::rename(entry.target.c_str(), backup.c_str()) != 0) {
-                failed = {replace_remove, errno, entry.target};
-                break;
-            }
-            entry.backup = backup;
-            continue;
+            if (ops_.link(entry.target.c_str(), backup.c_str()) == 0) step.backup = backup;
         }
-        // Only a group can need the previous file back; a second name keeps it until the end.
-        if (group && entry.existed) {
-            const std::string backup = FreshTemporaryPath(entry.target);
-            if (::link(entry.target.c_str(), backup.c_str()) == 0) entry.backup = backup;
+        plan.push_back(std::move(step));
+    }
+    const std::string journalPath = journal.empty() ? std::string() : NativePath(journal);
+    const auto writeJournal = [&](JournalDirection direction) {
+        const std::string text = EncodeJournal(direction, plan, FolderOf(journalPath));
+        return ReplaceFile(journal, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, ops_);
+    };
+    const auto dropBackups = [&] {
+        for (const JournalEntry& step : plan)
+            if (!step.backup.empty()) ::unlink(step.backup.c_str());
+    };
+    if (!journalPath.empty()) {
+        if (const FileReplaceResult written = writeJournal(JournalDirection::forward); !written) {
+            dropBackups();
+            Discard();
+            return Failure(written.step, written.error, written.file);
         }
-        if (ops_.rename(entry.temp.c_str(), entry.target.c_str()) != 0) {
-            failed = {replace_rename, errno, entry.target};
-            break;
-        }
-        entry.temp.clear();
     }
 
-    if (done == entries_.size()) {
-        std::set<std::string> folders;
-        for (const Entry& entry : entries_) folders.insert(FolderOf(entry.target));
-        for (const std::string& folder : folders) SyncFolder(folder);
+    const FileReplaceResult done = CompleteJournal(plan, ops_);
+    if (done) {
+        for (Entry& entry : entries_) entry.temp.clear();
+        if (!journalPath.empty() && ops_.unlink(journalPath.c_str()) == 0)
+            SyncFolder(ops_, FolderOf(journalPath));
         Discard();
         return {};
     }
-    // Put back what was already replaced, newest first.
-    for (std::size_t i = done; i-- > 0;) {
-        Entry& entry = entries_[i];
-        if (!entry.backup.empty()) {
-            ::rename(entry.backup.c_str(), entry.target.c_str());
-            entry.backup.clear();
-        } else if (!entry.removal && !entry.existed) {
-            ::unlink(entry.target.c_str());
-        }
+    const bool undoable = std::all_of(plan.begin(), plan.end(), [](const JournalEntry& step) {
+        return !step.existed || !step.backup.empty();
+    });
+    if (!undoable && !journalPath.empty()) {
+        // The previous files cannot all come back: the journal stays, and the next opener finishes.
+        for (Entry& entry : entries_) entry.Release(true);
+        entries_.clear();
+        return Failure(done.step, done.error, done.file);
     }
+    // Turned to "back" first, so that a crash during the undo is undone by the next opener too. The
+    // undo goes straight to the system: the seam's failure stands for the step that failed.
+    if (!journalPath.empty() && !writeJournal(JournalDirection::back)) ::unlink(journalPath.c_str());
+    UndoJournal(plan, FileReplaceOps::System());
+    if (!journalPath.empty()) ::unlink(journalPath.c_str());
     Discard();
-    return Failure(failed.step, failed.error, failed.file);
+    return Failure(done.step, done.error, done.file);
+}
+
+RecoveryResult RecoverFileSet(const std::wstring& journal, const FileReplaceOps& ops) {
+    static const ReadRule kJournalRule{"commit journal", 64ULL << 20, 0, nullptr};
+    const std::string path = NativePath(journal);
+    RecoveryResult result;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return result;
+    WholeFile file;
+    JournalDirection direction = JournalDirection::forward;
+    std::vector<JournalEntry> entries;
+    if (!ReadWholeFile(path, kJournalRule, file) ||
+        !DecodeJournal(file.View(), FolderOf(path), direction, entries)) {
+        result.outcome = JournalRecovery::unreadable;
+        return result;
+    }
+    if (direction == JournalDirection::back) {
+        UndoJournal(entries, ops);
+        result.outcome = JournalRecovery::undone;
+    } else if (FileReplaceResult done = CompleteJournal(entries, ops); !done) {
+        result.outcome = JournalRecovery::failed;
+        result.failure = done;
+        return result;
+    } else {
+        result.outcome = JournalRecovery::completed;
+    }
+    if (ops.unlink(path.c_str()) == 0) SyncFolder(ops, FolderOf(path));
+    return result;
 }
 
 FileReplaceResult ReplaceFile(const std::wstring& path, std::span<const std::uint8_t> bytes,

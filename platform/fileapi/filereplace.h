@@ -14,8 +14,11 @@
 //
 // Only a regular file is replaced: where a device, FIFO, socket or folder stands (or a symbolic link
 // leads to one) nothing is written. A symbolic link to a regular file is written through: the file
-// it names is replaced and the link stays. An existing target keeps its permission bits; a new one
-// gets 0666 less the umask.
+// it names is replaced and the link stays. Removing a symbolic link removes the link, never the file
+// it names. An existing target keeps its permission bits; a new one gets 0666 less the umask.
+//
+// A set committed with a journal (commitjournal.h) is one step even across a crash: the next opener
+// calls RecoverFileSet, which finishes the interrupted commit or undoes it.
 
 #include <sys/types.h>
 
@@ -34,6 +37,8 @@ struct FileReplaceOps {
     int (*fsync)(int fd);
     int (*close)(int fd);
     int (*rename)(const char* from, const char* to);
+    int (*link)(const char* existing, const char* name);
+    int (*unlink)(const char* path);
 
     static const FileReplaceOps& System();
 };
@@ -59,6 +64,24 @@ struct FileReplaceResult {
     std::string Description() const;
 };
 
+enum class JournalRecovery {
+    nothing,     // no journal: the last commit ended
+    completed,   // an interrupted commit was finished
+    undone,      // a failed commit that was being undone was undone
+    unreadable,  // a journal stands there but cannot be read; nothing was touched
+    failed,      // a step of the recovery failed (failure says which); the journal stays
+};
+
+struct RecoveryResult {
+    JournalRecovery outcome = JournalRecovery::nothing;
+    FileReplaceResult failure;
+};
+
+// Finishes or undoes the commit that the journal describes, then removes the journal. Run it before
+// reading the files of the set, holding whatever keeps other writers away.
+RecoveryResult RecoverFileSet(const std::wstring& journal,
+                              const FileReplaceOps& ops = FileReplaceOps::System());
+
 // Replaces one file. On failure errno holds the cause too, as the result's error.
 FileReplaceResult ReplaceFile(const std::wstring& path, std::span<const std::uint8_t> bytes,
                               const FileReplaceOps& ops = FileReplaceOps::System());
@@ -78,12 +101,17 @@ public:
     // and returns 0, or an errno value on failure.
     FileReplaceResult StageWrittenBy(const std::wstring& target,
                                      const std::function<int(const std::wstring& tempPath)>& write);
-    // The target is removed at commit (nothing happens when it does not exist).
+    // The target is removed at commit (nothing happens when it does not exist). A symbolic link is
+    // removed itself.
     FileReplaceResult StageRemoval(const std::wstring& target);
 
     // Puts everything in place in staging order. On failure the files already committed get their
     // previous content back (or are removed again when they were new), and the set is discarded.
-    FileReplaceResult Commit();
+    // With a journal path, the journal is written before the first file is put in place and removed
+    // after the last, so that a crash in between is finished by RecoverFileSet. A failure whose
+    // previous files cannot be given back (a file system without hard links) leaves the journal, and
+    // the next RecoverFileSet finishes the commit.
+    FileReplaceResult Commit(const std::wstring& journal = {});
 
 private:
     struct Entry;

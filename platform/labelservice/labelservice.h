@@ -4,6 +4,7 @@
 // container that the caller supplies. A singleton that lives as long as the process.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
@@ -65,6 +66,8 @@ public:
     std::string SourceRecordText() const;
     bool LoadSourceRecord(const std::wstring& file, std::string& error);
     void ClearSourceRecord() { record_.clear(); }
+    // Gives every recorded source the path `rename` makes of it (a project folder that moved).
+    void RenameRecordedSources(const std::function<void(std::wstring& path)>& rename);
 
 protected:
     CVIROdozovAzaza() = default;

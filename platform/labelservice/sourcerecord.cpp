@@ -168,3 +168,13 @@ bool CVIROdozovAzaza::LoadSourceRecord(const std::wstring& file, std::string& er
     record_ = std::move(loaded);
     return true;
 }
+
+void CVIROdozovAzaza::RenameRecordedSources(const std::function<void(std::wstring& path)>& rename) {
+    decltype(record_) renamed;
+    for (const auto& [key, time] : record_) {
+        SourceKey moved = key;
+        rename(std::get<2>(moved));
+        renamed[moved] = time;
+    }
+    record_ = std::move(renamed);
+}

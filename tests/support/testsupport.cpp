@@ -63,7 +63,8 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args) {
     const char* binDir = std::getenv("DEVODI2_BIN_DIR");
-    const std::string exe = (binDir != nullptr ? std::string(binDir) + "/" : std::string()) + program;
+    const std::string exe =
+        program.starts_with('/') || binDir == nullptr ? program : std::string(binDir) + "/" + program;
     TempDir capture;
     const std::string outPath = (capture.Path() / "out").string();
     const std::string errPath = (capture.Path() / "err").string();

@@ -33,7 +33,8 @@ struct ProcessResult {
     std::string err;
 };
 
-// Runs build/bin/<program> with the arguments (no shell) and collects its output.
+// Runs build/bin/<program> (or the program at an absolute path) with the arguments (no shell) and
+// collects its output.
 ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args);
 
 std::string ReadFile(const std::filesystem::path& path);

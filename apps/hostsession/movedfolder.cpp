@@ -1,0 +1,48 @@
+#include "apps/hostsession/movedfolder.h"
+
+#include <map>
+#include <set>
+
+namespace hostsession {
+namespace {
+
+std::wstring WithSlash(const std::wstring& folder) {
+    return !folder.empty() && folder.back() == L'/' ? folder : folder + L'/';
+}
+
+}  // namespace
+
+std::wstring FormerProjectFolder(const std::vector<std::wstring>& projectPaths, const std::wstring& folder,
+                                 const std::vector<std::wstring>& savedPaths) {
+    const std::wstring prefix = WithSlash(folder);
+    const std::set<std::wstring> saved(savedPaths.begin(), savedPaths.end());
+    const std::set<std::wstring> named(projectPaths.begin(), projectPaths.end());
+    std::map<std::wstring, std::size_t> votes;
+    for (const std::wstring& path : projectPaths) {
+        if (saved.contains(path) || !path.starts_with(prefix)) continue;
+        const std::wstring below = L"/" + path.substr(prefix.size());
+        for (const std::wstring& old : savedPaths) {
+            if (named.contains(old) || old.size() <= below.size() || !old.ends_with(below)) continue;
+            const std::wstring former = old.substr(0, old.size() - below.size());
+            if (!former.empty() && WithSlash(former) != prefix) ++votes[former];
+        }
+    }
+    std::wstring best;
+    std::size_t bestVotes = 0;
+    for (const auto& [former, count] : votes) {
+        if (count > bestVotes) {
+            best = former;
+            bestVotes = count;
+        }
+    }
+    return best;
+}
+
+bool MovePathPrefix(std::wstring& path, const std::wstring& from, const std::wstring& to) {
+    const std::wstring prefix = WithSlash(from);
+    if (from.empty() || !path.starts_with(prefix)) return false;
+    path = WithSlash(to) + path.substr(prefix.size());
+    return true;
+}
+
+}  // namespace hostsession

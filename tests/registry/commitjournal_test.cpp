@@ -1,0 +1,161 @@
+// A set of files committed under a journal is one step: whatever call a crash or a failure stops, the
+// files read afterwards (once the journal is recovered) are all the previous set or all the new one.
+
+#include "platform/fileapi/commitjournal.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "platform/fileapi/filereplace.h"
+#include "support/faultops.h"
+#include "support/testsupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using fileapi::JournalDirection;
+using fileapi::JournalEntry;
+using fileapi::JournalRecovery;
+using testsupport::Fault;
+using testsupport::TempDir;
+
+std::span<const std::uint8_t> AsBytes(const std::string& text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// The files a user sees: every name but temporary ones (".<hash>.<random>.tmp") and the journal.
+std::map<std::string, std::string> Files(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with('.') || name.ends_with(".journal")) continue;
+        files[name] = testsupport::ReadFile(entry.path());
+    }
+    return files;
+}
+
+const std::map<std::string, std::string> kBefore{{"p.tagdata", "old data"},
+                                                 {"p.sources", "old sources"},
+                                                 {"p.old", "removed"},
+                                                 {"p.vxproj", "old project"}};
+const std::map<std::string, std::string> kAfter{{"p.tagdata", "new data"},
+                                                {"p.sources", "new sources"},
+                                                {"p.added", "added"},
+                                                {"p.vxproj", "new project"}};
+
+// Stages and commits the change from kBefore to kAfter through ops; true when the commit says so.
+bool CommitChange(const fs::path& dir, const fileapi::FileReplaceOps& ops) {
+    fileapi::FileSet set(ops);
+    fileapi::FileReplaceResult step = set.StageWrittenBy(
+        (dir / "p.tagdata").wstring(),
+        [](const std::wstring& temp) { return fileapi::ReplaceFile(temp, AsBytes("new data")) ? 0 : errno; });
+    if (step) step = set.Stage((dir / "p.sources").wstring(), AsBytes("new sources"));
+    if (step) step = set.StageRemoval((dir / "p.old").wstring());
+    if (step) step = set.Stage((dir / "p.added").wstring(), AsBytes("added"));
+    if (step) step = set.Stage((dir / "p.vxproj").wstring(), AsBytes("new project"));
+    return step && set.Commit((dir / "p.journal").wstring());
+}
+
+void WriteBefore(const TempDir& dir) {
+    for (const auto& [name, bytes] : kBefore) dir.Write(name, bytes);
+}
+
+TEST(CommitJournal, AKillAtAnyCallLeavesTheOldOrTheNewSetOnceRecovered) {
+    int call = 1;
+    for (bool killed = true; killed; ++call) {
+        ASSERT_LT(call, 200) << "the commit never ran to its end";
+        TempDir dir;
+        WriteBefore(dir);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) _exit(CommitChange(dir.Path(), testsupport::FaultingOps(call, Fault::kill)) ? 0 : 1);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        killed = WEXITSTATUS(status) == testsupport::kKilledExitCode;
+        if (!killed) {
+            EXPECT_EQ(WEXITSTATUS(status), 0) << "call " << call;
+        }
+
+        const fileapi::RecoveryResult recovery =
+            fileapi::RecoverFileSet((dir.Path() / "p.journal").wstring());
+        EXPECT_NE(recovery.outcome, JournalRecovery::unreadable) << "call " << call;
+        EXPECT_NE(recovery.outcome, JournalRecovery::failed) << "call " << call;
+        const auto files = Files(dir.Path());
+        EXPECT_TRUE(files == kBefore || files == kAfter) << "killed at call " << call;
+        EXPECT_FALSE(fs::exists(dir.Path() / "p.journal"));
+    }
+    EXPECT_GT(call, 10) << "too few calls went through the seam for the test to mean much";
+}
+
+TEST(CommitJournal, AFailureAtAnyCallLeavesTheOldSetOrCompletesTheNewOne) {
+    for (int call = 1; call < 200; ++call) {
+        TempDir dir;
+        WriteBefore(dir);
+        const bool committed = CommitChange(dir.Path(), testsupport::FaultingOps(call, Fault::fail));
+        const int calls = testsupport::g_faultCalls;
+        testsupport::g_faultCountdown = 0;
+        EXPECT_EQ(Files(dir.Path()), committed ? kAfter : kBefore) << "failed at call " << call;
+        fileapi::RecoverFileSet((dir.Path() / "p.journal").wstring());
+        EXPECT_EQ(Files(dir.Path()), committed ? kAfter : kBefore) << "failed at call " << call;
+        if (calls < call) break;  // the commit made fewer calls: every one of them has failed once
+    }
+}
+
+TEST(CommitJournal, AJournalReadsBackWithItsPathsRelativeToItsFolder) {
+    const std::vector<JournalEntry> entries{
+        {false, true, "/p/.x.tmp", "/p/line 3\nproject", "/p/.y.tmp"},
+        {false, false, "/p/.z.tmp/data", "/elsewhere/tags.tagdata", ""},
+        {true, true, "", "/p/old", "/p/.w.tmp"},
+    };
+    const std::string text = fileapi::EncodeJournal(JournalDirection::back, entries, "/p");
+    EXPECT_EQ(text.find("/p/"), std::string::npos) << "paths in the folder are stored relative to it";
+
+    JournalDirection direction = JournalDirection::forward;
+    std::vector<JournalEntry> read;
+    ASSERT_TRUE(fileapi::DecodeJournal(text, "/moved", direction, read));
+    EXPECT_EQ(direction, JournalDirection::back);
+    ASSERT_EQ(read.size(), 3u);
+    EXPECT_EQ(read[0].target, "/moved/line 3\nproject");
+    EXPECT_EQ(read[1].temp, "/moved/.z.tmp/data");
+    EXPECT_EQ(read[1].target, "/elsewhere/tags.tagdata");
+    EXPECT_EQ(read[1].backup, "");
+    EXPECT_TRUE(read[2].removal);
+    EXPECT_TRUE(read[2].existed);
+
+    for (std::size_t cut = 0; cut < text.size(); ++cut) {
+        EXPECT_FALSE(fileapi::DecodeJournal(text.substr(0, cut), "/p", direction, read)) << cut;
+    }
+}
+
+TEST(CommitJournal, AJournalThatCannotBeReadTouchesNothing) {
+    TempDir dir;
+    WriteBefore(dir);
+    dir.Write("p.journal", "DevOdi2 commit journal 1\nforward\nput 1 3:abc");
+    EXPECT_EQ(fileapi::RecoverFileSet((dir.Path() / "p.journal").wstring()).outcome,
+              JournalRecovery::unreadable);
+    EXPECT_EQ(Files(dir.Path()), kBefore);
+    EXPECT_TRUE(fs::exists(dir.Path() / "p.journal"));
+    EXPECT_EQ(fileapi::RecoverFileSet((dir.Path() / "none.journal").wstring()).outcome,
+              JournalRecovery::nothing);
+}
+
+// The link goes; the file it names, perhaps outside the project, stays.
+TEST(CommitJournal, RemovingASymbolicLinkKeepsTheFileItNames) {
+    TempDir dir;
+    TempDir elsewhere;
+    const fs::path kept = elsewhere.Write("kept.tagdata", "someone's data");
+    fs::create_symlink(kept, dir.Path() / "p.tagdata");
+    fileapi::FileSet set;
+    ASSERT_TRUE(set.StageRemoval((dir.Path() / "p.tagdata").wstring()));
+    ASSERT_TRUE(set.Commit((dir.Path() / "p.journal").wstring()));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir.Path() / "p.tagdata")));
+    EXPECT_EQ(testsupport::ReadFile(kept), "someone's data");
+}
+
+}  // namespace
