@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "devodi2/devodi2.h"
+#include "platform/fileapi/fileapi.h"
 #include "registry/taglistidentityindex.h"
 #include "registry/taglistinfotable.h"
 
@@ -96,6 +97,14 @@ void LoadTagListInfoTable(vxcore::VxProject* project) {
         loaded.Append(std::move(list));
     }
     table = std::move(loaded);
+}
+
+std::uint32_t MoveTagListSources(const wchar_t* fromFolder, const wchar_t* toFolder) {
+    std::uint32_t moved = 0;
+    for (TagListInfo& list : GetTagListInfoTable().Lists()) {
+        if (fileapi::MovePathPrefix(list.sourcePath, fromFolder, toFolder)) ++moved;
+    }
+    return moved;
 }
 
 }  // namespace devodi2

@@ -3,6 +3,7 @@
 // not a tag data file. A damaged file still reads what its guard lets through and gives 1.
 
 #include "devodi2/devodi2.h"
+#include "platform/text/text.h"
 #include "tagfile/tagdatafile.h"
 
 namespace devodi2 {
@@ -12,7 +13,18 @@ int TagDataFileWriteW(const wchar_t* path) {
 }
 
 int TagDataFileReadW(const wchar_t* path) {
-    return ReadTagDataFile(path, GetTagListInfoTable()).IsTagDataFile() ? 1 : 0;
+    return TagDataFileReadExW(path, nullptr);
+}
+
+int TagDataFileReadExW(const wchar_t* path, std::wstring* reason) {
+    const TagDataReadResult result = ReadTagDataFile(path, GetTagListInfoTable());
+    if (reason != nullptr) {
+        reason->clear();
+        if (result.status != read_ok) {
+            *reason = text::FromUtf8(result.Description());
+        }
+    }
+    return result.IsTagDataFile() ? 1 : 0;
 }
 
 }  // namespace devodi2

@@ -11,12 +11,11 @@
 
 #include "apps/hostsession/movedfolder.h"
 #include "devodi2/devodi2.h"
+#include "platform/fileapi/fileapi.h"
 #include "platform/fileapi/filereplace.h"
 #include "platform/labelservice/labelservice.h"
 #include "platform/text/text.h"
 #include "platform/vxcore/projectfile.h"
-#include "registry/taglistinfotable.h"
-#include "tagfile/tagdatafile.h"
 
 namespace hostsession {
 namespace {
@@ -51,14 +50,14 @@ void ReadTagData(const std::filesystem::path& file, Result& result, std::vector<
         devodi2::ClearTagListInfoTable();
         return;
     }
-    const devodi2::TagDataReadResult read =
-        devodi2::ReadTagDataFile(WidePath(file), devodi2::GetTagListInfoTable());
-    if (read.status == devodi2::read_damaged) {
-        const std::string reason = read.Description();
+    std::wstring problem;
+    if (devodi2::TagDataFileReadExW(WidePath(file).c_str(), &problem) == 1) {
+        if (problem.empty()) return;
+        const std::string reason = text::ToUtf8(problem);
         unreadable.push_back({file, reason});
         result.warnings.push_back(file.string() + ": the tag data file is " + reason +
                                   "; lists that lost their tags must be updated from their sources");
-    } else if (!read.IsTagDataFile()) {
+    } else {
         const std::string reason = UnreadableReason(file, "not a tag data file this program reads");
         unreadable.push_back({file, reason});
         result.warnings.push_back(file.string() + ": cannot read the tag data file (" + reason +
@@ -71,15 +70,18 @@ void ReadTagData(const std::filesystem::path& file, Result& result, std::vector<
 void FollowMovedFolder(const vxcore::Project& project, const std::filesystem::path& projectFile) {
     std::vector<std::wstring> projectPaths;
     for (const auto& [key, entry] : project.Package().tagList2) projectPaths.push_back(entry.CSVFilePath);
-    devodi2::TagListInfoTable& table = devodi2::GetTagListInfoTable();
     std::vector<std::wstring> savedPaths;
-    for (const devodi2::TagListInfo& list : table.Lists()) savedPaths.push_back(list.sourcePath);
+    for (std::uint32_t i = 0; i < devodi2::GetTagListCount(); ++i) {
+        STTagListInfo2 list;
+        devodi2::GetTagListInfo(i, &list);
+        savedPaths.push_back(list.sourcePath);
+    }
     const std::wstring folder = WidePath(projectFile.parent_path());
     const std::wstring former = FormerProjectFolder(projectPaths, folder, savedPaths);
     if (former.empty()) return;
-    for (devodi2::TagListInfo& list : table.Lists()) MovePathPrefix(list.sourcePath, former, folder);
+    devodi2::MoveTagListSources(former.c_str(), folder.c_str());
     CVIROdozovAzaza::GetInstance()->RenameRecordedSources(
-        [&](std::wstring& path) { MovePathPrefix(path, former, folder); });
+        [&](std::wstring& path) { fileapi::MovePathPrefix(path, former, folder); });
 }
 
 // Finishes or undoes a save that a crash interrupted; what it did is a warning.
@@ -104,9 +106,10 @@ void RecoverInterruptedSave(const CompanionFiles& files, const fileapi::FileRepl
                                       "project's files may not belong together");
             break;
         case fileapi::JournalRecovery::failed:
-            result.warnings.push_back(recovery.failure.file + ": cannot finish the interrupted save (" +
-                                      recovery.failure.Description() +
-                                      "); it is tried again at the next opening");
+            result.warnings.push_back(
+                recovery.failure.file + ": cannot finish the interrupted save (" +
+                recovery.failure.Description() +
+                "); the project's files may not belong together until a later opening finishes it");
             break;
     }
 }
@@ -239,7 +242,8 @@ Result HostSession::Open(const std::filesystem::path& givenFile, const OpenOptio
         // A reader may finish an interrupted save only while no writer is at work on the project.
         ProjectLock recovering;
         std::string busy;
-        if (recovering.Acquire(projectFile, {}, busy) == ProjectLock::locked) {
+        // (Where no lock file can be made, read-only media, nobody else can be saving either.)
+        if (recovering.Acquire(projectFile, {}, busy) != ProjectLock::in_use) {
             RecoverInterruptedSave(files, ops_, result);
         } else {
             result.warnings.push_back(files.project.string() +

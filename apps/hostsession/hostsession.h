@@ -7,9 +7,8 @@
 //   <project>.journal    only while a save puts its files in place (platform/fileapi/commitjournal.h)
 // A project reached through a symbolic link (or a linked folder) is the real one: its folder, its
 // companion files and its lock are those of the file the link names.
-// Used by tagctl and taghost. Besides the library's exports it reads the tag data file through the
-// library's reader (to learn how a damaged file is damaged) and moves the table's source paths of a
-// moved project folder; link it before DevOdi2 (or devodi2_core) on the link line.
+// Used by tagctl and taghost. It calls only the library's exported functions, so link it before
+// DevOdi2 (or devodi2_core) on the link line.
 
 #include <chrono>
 #include <filesystem>

@@ -38,11 +38,4 @@ std::wstring FormerProjectFolder(const std::vector<std::wstring>& projectPaths, 
     return best;
 }
 
-bool MovePathPrefix(std::wstring& path, const std::wstring& from, const std::wstring& to) {
-    const std::wstring prefix = WithSlash(from);
-    if (from.empty() || !path.starts_with(prefix)) return false;
-    path = WithSlash(to) + path.substr(prefix.size());
-    return true;
-}
-
 }  // namespace hostsession

@@ -17,7 +17,4 @@ namespace hostsession {
 std::wstring FormerProjectFolder(const std::vector<std::wstring>& projectPaths, const std::wstring& folder,
                                  const std::vector<std::wstring>& savedPaths);
 
-// `path` under `from` moved to `to`; true when it was under `from` and was changed.
-bool MovePathPrefix(std::wstring& path, const std::wstring& from, const std::wstring& to);
-
 }  // namespace hostsession

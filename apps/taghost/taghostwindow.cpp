@@ -33,6 +33,7 @@
 #include "devodi2/devodi2.h"
 #include "devodi2/hostmessage.h"
 #include "platform/labelservice/labelservice.h"
+#include "platform/langmgr/langstring.h"
 #include "platform/voredo/voredo.h"
 #include "platform/vxcore/project.h"
 #include "platform/vxcore/vxcore.h"
@@ -59,6 +60,10 @@ std::filesystem::path ToPath(const QString& path) {
 }
 std::wstring ToWide(const QString& path) {
     return path.toStdWString();
+}
+// A text of the language manager's catalogs, in the session's language.
+QString LangText(int message) {
+    return QString::fromStdWString(LoadLangString(message));
 }
 
 // Another program has the project, or it cannot be locked (a read-only folder): it can still be looked at.
@@ -233,6 +238,21 @@ void TagHostWindow::LogListStates() {
     }
 }
 
+const hostsession::UnreadableFile* TagHostWindow::UnreadableTagData() const {
+    for (const hostsession::UnreadableFile& file : session_.Unreadable()) {
+        if (file.file == session_.Files().tagData) return &file;
+    }
+    return nullptr;
+}
+
+// Said at once, in the session's language: the user must know before working on, and before saving.
+void TagHostWindow::WarnUnreadableTagData() {
+    const hostsession::UnreadableFile* file = UnreadableTagData();
+    if (file == nullptr) return;
+    QMessageBox::warning(this, LangText(96001),
+                         LangText(96002).arg(FromPath(file->file), QString::fromStdString(file->reason)));
+}
+
 void TagHostWindow::ShowResult(const QString& what, const hostsession::Result& result) {
     for (const auto& warning : result.warnings) Log(tr("Warning: %1").arg(QString::fromStdString(warning)));
     if (result) {
@@ -331,6 +351,7 @@ void TagHostWindow::RefreshView() {
         parts << count(unreadable, tr("%1 source file unreadable"), tr("%1 source files unreadable"));
     }
     if (toUpdate + missing + unreadable == 0 && !model_.Rows().empty()) parts << tr("all tags up to date");
+    if (UnreadableTagData() != nullptr) parts.prepend(LangText(96003));
     counts_->setText(parts.join(QStringLiteral(" · ")));
     WatchSources();
 }
@@ -401,6 +422,7 @@ hostsession::Result TagHostWindow::OpenProject(const std::filesystem::path& file
     ShowResult(tr("Opened %1").arg(FromPath(file)), result);
     RefreshView();
     if (result) LogListStates();
+    if (result) WarnUnreadableTagData();
     return result;
 }
 
@@ -418,6 +440,7 @@ hostsession::Result TagHostWindow::SaveProject(const hostsession::SaveOptions& o
     ShowResult(tr("Saved %1").arg(FromPath(session_.ProjectFile())), result);
     if (result) {
         setWindowModified(false);
+        RefreshView();  // a replaced damaged file is no longer one
         statusBar()->showMessage(tr("Project saved"), 5000);
     }
     return result;

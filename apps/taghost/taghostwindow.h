@@ -78,6 +78,9 @@ private:
     void BuildPanes();
     void Log(const QString& line);
     void LogListStates();
+    // The project's tag data file could not be read whole (damaged or unreadable): why, if so.
+    const hostsession::UnreadableFile* UnreadableTagData() const;
+    void WarnUnreadableTagData();
     void ShowHelp(const HelpTopic& topic);
     void ShowResult(const QString& what, const hostsession::Result& result);
     void UpdateTitle();

@@ -56,6 +56,14 @@ DEVODI2_API void SaveTagListInfoTable(vxcore::VxProject* project);
 // writes nothing); 0 when the file could not be written or read. Reading always empties the table first.
 DEVODI2_API int TagDataFileWriteW(const wchar_t* path);
 DEVODI2_API int TagDataFileReadW(const wchar_t* path);
+// TagDataFileReadW that also says what kept the file from being read whole. A damaged file (a count
+// larger than the file holds, texts beyond what its lists may hold, a cut string section) still gives
+// 1 and the lists it held whole; `reason`, when given, receives one sentence saying what is wrong,
+// or why nothing was read (with 0); it is emptied for a file read whole.
+DEVODI2_API int TagDataFileReadExW(const wchar_t* path, std::wstring* reason);
+// For a project folder moved or copied with its source files: every list whose source path lies under
+// fromFolder gets it under toFolder. Returns how many lists changed.
+DEVODI2_API std::uint32_t MoveTagListSources(const wchar_t* fromFolder, const wchar_t* toFolder);
 
 // The modal tag manager: 1 when closed with OK, 0 otherwise. Needs a running QApplication.
 DEVODI2_API int OpenVudOdoDialog();

@@ -63,4 +63,12 @@ std::wstring RemoveExtension(const std::wstring& name) {
     return name.substr(0, dot);
 }
 
+bool MovePathPrefix(std::wstring& path, const std::wstring& from, const std::wstring& to) {
+    if (from.empty() || to.empty()) return false;
+    const std::wstring prefix = from.back() == L'/' ? from : from + L'/';
+    if (!path.starts_with(prefix)) return false;
+    path = (to.back() == L'/' ? to : to + L'/') + path.substr(prefix.size());
+    return true;
+}
+
 }  // namespace fileapi

@@ -18,6 +18,9 @@ bool Exists(const std::wstring& path);
 bool IsDirectory(const std::wstring& path);
 bool IsRelative(const std::wstring& path);
 
+// Moves a path that lies under the folder `from` to the same place under `to`; true when it did.
+bool MovePathPrefix(std::wstring& path, const std::wstring& from, const std::wstring& to);
+
 // The last path component, and a name without its extension.
 std::wstring FileName(const std::wstring& path);
 std::wstring RemoveExtension(const std::wstring& name);

@@ -14,6 +14,7 @@
 #include "apps/hostsession/hostsession.h"
 #include "apps/hostsession/movedfolder.h"
 #include "devodi2/devodi2.h"
+#include "platform/fileapi/fileapi.h"
 #include "platform/labelservice/labelservice.h"
 #include "registry/taglistinfotable.h"
 #include "support/faultops.h"
@@ -259,10 +260,10 @@ TEST(MovedFolder, TheFormerFolderIsFoundOnlyForPathsThatMoved) {
         EXPECT_EQ(hostsession::FormerProjectFolder(c.project, L"/new/p", c.saved), c.former) << c.label;
     }
     std::wstring path = L"/old/p/tags/a.csv";
-    EXPECT_TRUE(hostsession::MovePathPrefix(path, L"/old/p", L"/new/p"));
+    EXPECT_TRUE(fileapi::MovePathPrefix(path, L"/old/p", L"/new/p"));
     EXPECT_EQ(path, L"/new/p/tags/a.csv");
     std::wstring near = L"/old/px/a.csv";
-    EXPECT_FALSE(hostsession::MovePathPrefix(near, L"/old/p", L"/new/p"));
+    EXPECT_FALSE(fileapi::MovePathPrefix(near, L"/old/p", L"/new/p"));
 }
 
 // A tag data file damaged in a way the reader finds is said at once, and a save does not replace it

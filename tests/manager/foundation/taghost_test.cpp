@@ -6,11 +6,13 @@
 #include <QDockWidget>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -504,6 +506,56 @@ TEST_F(TaghostWindow, AWatchedSourceTurnsChangedWhenItsFileChanges) {
     EXPECT_TRUE(LogText().contains(QStringLiteral("Packer: the source file")));
 }
 
+// Saves the demo project with its tags, then forges the second list's tag count in the tag data
+// file: a damage the reader finds.
+std::filesystem::path SaveWithDamagedTagData(TagHostWindow& window, const std::filesystem::path& project) {
+    EXPECT_TRUE(window.SaveProject());
+    std::filesystem::path data = project;
+    data += ".tagdata";
+    std::string bytes = testsupport::ReadFile(data);
+    const std::size_t secondListTagCount = 20 + 28 + 24;
+    bytes[secondListTagCount] = '\xFF';
+    bytes[secondListTagCount + 1] = '\xFF';
+    std::ofstream(data, std::ios::binary | std::ios::trunc) << bytes;
+    return data;
+}
+
+// A damaged tag data file is said when the project opens, in a warning, and stays in the status bar
+// until a save (which asks first) replaces it.
+TEST_F(TaghostWindow, ADamagedTagDataFileIsSaidAtOnceAndShownUntilReplaced) {
+    OpenAndUpdate();
+    const std::filesystem::path data = SaveWithDamagedTagData(*window_, demo_.File());
+    window_.reset();
+    window_ = std::make_unique<TagHostWindow>();
+    window_->show();
+    auto shown = std::make_shared<QString>();
+    auto icon = std::make_shared<QMessageBox::Icon>(QMessageBox::NoIcon);
+    dialogharness::WhenMessageBox([shown, icon](QMessageBox* box) {
+        *shown = box->text();
+        *icon = box->icon();
+        box->accept();
+    });
+    ASSERT_TRUE(window_->OpenProject(demo_.File()));
+    EXPECT_EQ(*icon, QMessageBox::Warning);
+    EXPECT_TRUE(shown->contains(QString::fromStdString(data.string()))) << shown->toStdString();
+    EXPECT_TRUE(shown->contains(QStringLiteral("damaged"))) << shown->toStdString();
+    const auto statusSays = [this](const QString& text) {
+        for (const QLabel* label : window_->statusBar()->findChildren<QLabel*>()) {
+            if (label->text().contains(text)) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(statusSays(QStringLiteral("tag data file damaged")));
+
+    const std::string damaged = testsupport::ReadFile(data);
+    EXPECT_FALSE(window_->SaveProject()) << "only replaced when the user says so";
+    EXPECT_EQ(testsupport::ReadFile(data), damaged);
+    hostsession::SaveOptions replace;
+    replace.overwriteUnreadable = true;
+    ASSERT_TRUE(window_->SaveProject(replace));
+    EXPECT_FALSE(statusSays(QStringLiteral("tag data file damaged")));
+}
+
 // Pictures for the documentation (scripts/screenshots.sh): the save prompt in each language.
 class TaghostScreenshot : public TaghostWindow, public ::testing::WithParamInterface<const char*> {};
 
@@ -519,6 +571,26 @@ TEST_P(TaghostScreenshot, OfTheSavePrompt) {
         });
     EXPECT_FALSE(window_->close());
     EXPECT_TRUE(*saved);
+}
+
+TEST_P(TaghostScreenshot, OfTheDamagedTagDataFileWarning) {
+    if (std::getenv("DEVODI2_SCREENSHOT_DIR") == nullptr) GTEST_SKIP() << "DEVODI2_SCREENSHOT_DIR is not set";
+    dialogharness::ScopedEnv catalogs("DEZODUZUDU_LANG", GetParam());
+    const taghost::QtTranslations language(QString::fromUtf8(GetParam()));
+    OpenAndUpdate();
+    SaveWithDamagedTagData(*window_, demo_.File());
+    window_.reset();
+    window_ = std::make_unique<TagHostWindow>();
+    window_->show();
+    auto saved = std::make_shared<bool>(false);
+    dialogharness::WhenMessageBox(
+        [saved, name = std::string("taghost-damaged-tagdata-") + GetParam()](QMessageBox* box) {
+            *saved = dialogharness::SaveScreenshot(*box, name).has_value();
+            box->accept();
+        });
+    ASSERT_TRUE(window_->OpenProject(demo_.File()));
+    EXPECT_TRUE(*saved);
+    EXPECT_TRUE(dialogharness::SaveScreenshot(*window_, std::string("taghost-damaged-status-") + GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TaghostScreenshot, ::testing::Values("en", "ko"));
