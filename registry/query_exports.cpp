@@ -1,6 +1,7 @@
 // The exported queries over the process-wide table.
 
 #include "devodi2/devodi2.h"
+#include "registry/tagchangelog.h"
 #include "registry/taglistinfotable.h"
 
 namespace devodi2 {
@@ -59,6 +60,7 @@ int IsTagListExists(int channel) {
 
 void ClearTagListInfoTable() {
     GetTagListInfoTable().Clear();
+    GetTagChangeLog().Clear();
 }
 
 void SetCoreProject(vxcore::VxProject* project) {

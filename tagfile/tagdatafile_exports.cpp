@@ -4,6 +4,7 @@
 
 #include "devodi2/devodi2.h"
 #include "platform/text/text.h"
+#include "registry/tagchangelog.h"
 #include "tagfile/tagdatafile.h"
 
 namespace devodi2 {
@@ -18,6 +19,7 @@ int TagDataFileReadW(const wchar_t* path) {
 
 int TagDataFileReadExW(const wchar_t* path, std::wstring* reason) {
     const TagDataReadResult result = ReadTagDataFile(path, GetTagListInfoTable());
+    GetTagChangeLog().Clear();  // a list read from a file has not been refreshed
     if (reason != nullptr) {
         reason->clear();
         if (result.status != read_ok) {

@@ -29,6 +29,19 @@ struct STTagInfo2 {
     std::wstring comment;
 };
 
+// One change that a refresh found in a list's tags (GetTagChanges). The caller owns the record.
+struct STTagChange2 {
+    // 1 added, 2 removed, 3 data type changed, 4 dimensions changed, 5 comment changed, 6 renamed.
+    std::int32_t kind = 0;
+    // The tag's name (for a renamed tag its new name).
+    std::wstring name;
+    // What it was and what it is: the data type such as "DINT" or "REAL[4,8]" ("type 1234" for a code
+    // without a type word) for added and removed tags and type changes, the dimensions such as
+    // "[4,8]" (empty for a scalar), the comments, or the old and the new name.
+    std::wstring before;
+    std::wstring after;
+};
+
 namespace devodi2 {
 
 // Queries over the process-wide table. An index out of range is the only failure they report.
@@ -47,6 +60,13 @@ DEVODI2_API int UpdateTags(std::uint32_t listIndex);
 DEVODI2_API void UpdateAllTags();
 DEVODI2_API int CheckCsvTime(std::uint32_t listIndex);
 DEVODI2_API int CheckCsvExists(std::uint32_t listIndex);
+// What the last refresh of a list (UpdateTags, UpdateAllTags) changed in its tags, by tag name: 1 and
+// the changes (none when nothing changed), or 0 with none when nothing was recorded: the index is out
+// of range, or the list was not refreshed since it was first loaded, restored from a tag data file
+// or the table cleared. The changes are those of the tags the list held before the refresh; renamed
+// tags are paired where one removed and one added tag of the same type and dimensions moved to
+// another program scope or share a comment that no other does.
+DEVODI2_API int GetTagChanges(std::uint32_t listIndex, std::vector<STTagChange2>* changes);
 
 // The list descriptions in the host project's package.
 DEVODI2_API void LoadTagListInfoTable(vxcore::VxProject* project);

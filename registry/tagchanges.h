@@ -1,0 +1,49 @@
+#pragma once
+
+// What a refresh changed in a list: the tags it held before against those its source gives now, by
+// tag name (exact, as every name comparison of the library). Among the removed and the added tags,
+// likely renames are paired:
+//  - a tag moved to another program scope ("Program:A.X" to "Program:B.X", or to or from the
+//    controller's scope) with the same data type and dimensions;
+//  - else a removed and an added tag of the same data type and dimensions whose comments are equal
+//    and not empty.
+// A pair is made only where it is the one candidate on both sides; ambiguous ones stay removed and
+// added.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "registry/taginfo.h"
+
+namespace devodi2 {
+
+enum class TagChangeKind : std::int32_t {
+    added = 1,        // after: the data type (and dimensions)
+    removed = 2,      // before: the data type (and dimensions)
+    retyped = 3,      // before, after: the data types
+    resized = 4,      // before, after: the dimensions as "[4,8]", empty for a scalar
+    recommented = 5,  // before, after: the comments
+    renamed = 6,      // name: the new name; before, after: the old and the new name
+};
+
+struct TagChange {
+    TagChangeKind kind = TagChangeKind::added;
+    std::wstring name;
+    std::wstring before;
+    std::wstring after;
+
+    bool operator==(const TagChange&) const = default;
+};
+
+// The changes from `before` to `after`: first those of the tags kept (in the order of `before`), then
+// the removed tags (in that order), then the renamed and the added ones (in the order of `after`); a
+// tag's own changes in the order of the kinds above.
+std::vector<TagChange> DiffTags(const std::vector<TagInfo>& before, const std::vector<TagInfo>& after);
+
+// "DINT", or "type 1234" for a code without a type word; with dimensions "DINT[4,8]".
+std::wstring TypeText(std::int32_t dataType, const std::vector<int>& dimensions = {});
+// "[4,8]", empty for a scalar.
+std::wstring DimensionText(const std::vector<int>& dimensions);
+
+}  // namespace devodi2
