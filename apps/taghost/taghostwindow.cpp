@@ -1,5 +1,7 @@
 #include "apps/taghost/taghostwindow.h"
 
+#include "apps/taghost/catalogtext.h"
+#include "apps/taghost/tagchangesview.h"
 #include "apps/taghost/tagpicker.h"
 
 #include <QAction>
@@ -29,11 +31,11 @@
 #include <QUrl>
 
 #include <memory>
+#include <optional>
 
 #include "devodi2/devodi2.h"
 #include "devodi2/hostmessage.h"
 #include "platform/labelservice/labelservice.h"
-#include "platform/langmgr/langstring.h"
 #include "platform/voredo/voredo.h"
 #include "platform/vxcore/project.h"
 #include "platform/vxcore/vxcore.h"
@@ -60,10 +62,6 @@ std::filesystem::path ToPath(const QString& path) {
 }
 std::wstring ToWide(const QString& path) {
     return path.toStdWString();
-}
-// A text of the language manager's catalogs, in the session's language.
-QString LangText(int message) {
-    return QString::fromStdWString(LoadLangString(message));
 }
 
 // Another program has the project, or it cannot be locked (a read-only folder): it can still be looked at.
@@ -175,6 +173,14 @@ void TagHostWindow::BuildPanes() {
     addDockWidget(Qt::RightDockWidgetArea, helpDock_);
     helpDock_->hide();
 
+    changes_ = new TagChangesView(this);
+    changesDock_ = new QDockWidget(CatalogText(96010), this);
+    changesDock_->setObjectName(QStringLiteral("changesDock"));
+    changesDock_->setWidget(changes_);
+    addDockWidget(Qt::BottomDockWidgetArea, changesDock_);
+    tabifyDockWidget(logDock, changesDock_);
+    changesDock_->hide();
+
     counts_ = new QLabel(this);
     counts_->setObjectName(QStringLiteral("counts"));
     statusBar()->addPermanentWidget(counts_);
@@ -197,6 +203,11 @@ void TagHostWindow::BuildMenus() {
     tags->addSeparator();
     tags->addAction(tr("Update &All Tags"), QKeySequence(Qt::Key_F5), this, [this] { UpdateAllTags(); });
     tags->addAction(tr("Update &Selected List"), this, &TagHostWindow::OnUpdateSelected);
+    tags->addAction(tr("Show Tag &Changes"), QKeySequence(tr("Ctrl+Shift+C")), this, [this] {
+        changesDock_->show();
+        changesDock_->raise();
+        changes_->setFocus();
+    });
     tags->addSeparator();
     tags->addAction(tr("&Write Tag Data File..."), this, &TagHostWindow::OnWriteTagData);
     tags->addAction(tr("&Read Tag Data File..."), this, &TagHostWindow::OnReadTagData);
@@ -249,8 +260,8 @@ const hostsession::UnreadableFile* TagHostWindow::UnreadableTagData() const {
 void TagHostWindow::WarnUnreadableTagData() {
     const hostsession::UnreadableFile* file = UnreadableTagData();
     if (file == nullptr) return;
-    QMessageBox::warning(this, LangText(96001),
-                         LangText(96002).arg(FromPath(file->file), QString::fromStdString(file->reason)));
+    QMessageBox::warning(this, CatalogText(96001),
+                         CatalogText(96002).arg(FromPath(file->file), QString::fromStdString(file->reason)));
 }
 
 void TagHostWindow::ShowResult(const QString& what, const hostsession::Result& result) {
@@ -351,7 +362,7 @@ void TagHostWindow::RefreshView() {
         parts << count(unreadable, tr("%1 source file unreadable"), tr("%1 source files unreadable"));
     }
     if (toUpdate + missing + unreadable == 0 && !model_.Rows().empty()) parts << tr("all tags up to date");
-    if (UnreadableTagData() != nullptr) parts.prepend(LangText(96003));
+    if (UnreadableTagData() != nullptr) parts.prepend(CatalogText(96003));
     counts_->setText(parts.join(QStringLiteral(" · ")));
     WatchSources();
 }
@@ -546,6 +557,7 @@ int TagHostWindow::OpenTagManager() {
 // Lists that the tag manager added or changed have no tags yet: they are loaded at once.
 void TagHostWindow::LoadNewLists() {
     const std::uint32_t count = devodi2::GetTagListCount();
+    ChangeRun run;
     for (std::uint32_t i = 0; i < count; ++i) {
         if (hostsession::ListStateOf(i, outcomes_).state != hostsession::SourceState::not_loaded) continue;
         STTagListInfo2 info;
@@ -554,9 +566,30 @@ void TagHostWindow::LoadNewLists() {
         std::string error;
         if (outcomes_.Load(i, &error)) {
             Log(tr("%1: loaded %2 tags").arg(name).arg(devodi2::GetTagCount(i)));
+            NoteChanges(i, name, run);
         } else {
             Log(tr("%1: tags not loaded: %2").arg(name, QString::fromStdString(error)));
         }
+    }
+    ShowChanges(std::move(run));
+}
+
+void TagHostWindow::NoteChanges(std::uint32_t index, const QString& name, ChangeRun& run) {
+    std::optional<std::vector<TagChangeRow>> rows = ReadTagChanges(index);
+    if (!rows) return;  // a first load: nothing to compare with
+    Log(tr("%1: %2").arg(name, QString::fromStdString(CountChanges(*rows))));
+    run.compared = true;
+    run.rows.insert(run.rows.end(), std::make_move_iterator(rows->begin()),
+                    std::make_move_iterator(rows->end()));
+}
+
+void TagHostWindow::ShowChanges(ChangeRun run) {
+    if (!run.compared) return;
+    const bool any = !run.rows.empty();
+    changes_->SetRows(std::move(run.rows));
+    if (any) {
+        changesDock_->show();
+        changesDock_->raise();
     }
 }
 
@@ -643,6 +676,7 @@ void TagHostWindow::dropEvent(QDropEvent* event) {
 RefreshSummary TagHostWindow::UpdateAllTags() {
     RefreshSummary summary;
     const std::uint32_t count = devodi2::GetTagListCount();
+    ChangeRun run;
     QProgressDialog progress(tr("Updating tags..."), tr("Stop"), 0, static_cast<int>(count), this);
     progress.setWindowTitle(tr("Update All Tags"));
     progress.setWindowModality(Qt::WindowModal);
@@ -656,12 +690,14 @@ RefreshSummary TagHostWindow::UpdateAllTags() {
         std::string error;
         const RefreshOutcome outcome = RefreshList(i, outcomes_, error);
         summary.Add(outcome);
+        if (outcome == refresh_updated) NoteChanges(i, name, run);
         if (outcome == refresh_failed || outcome == refresh_missing) {
             Log(tr("%1: tags not updated: %2").arg(name, QString::fromStdString(error)));
         }
     }
     progress.setValue(static_cast<int>(count));
     Log(tr("Update all tags: %1").arg(QString::fromStdString(summary.Describe())));
+    ShowChanges(std::move(run));
     if (summary.updated > 0) setWindowModified(true);
     RefreshView();
     statusBar()->showMessage(tr("Tags updated: %1").arg(QString::fromStdString(summary.Describe())), 8000);
@@ -679,6 +715,9 @@ void TagHostWindow::OnUpdateSelected() {
     if (outcomes_.Load(index, &error)) {
         setWindowModified(true);
         Log(tr("%1: loaded %2 tags").arg(name).arg(devodi2::GetTagCount(index)));
+        ChangeRun run;
+        NoteChanges(index, name, run);
+        ShowChanges(std::move(run));
     } else {
         Log(tr("%1: tags not updated: %2").arg(name, QString::fromStdString(error)));
     }

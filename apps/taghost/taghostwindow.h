@@ -14,6 +14,7 @@
 #include "apps/hostsession/hostsession.h"
 #include "apps/hostsession/liststate.h"
 #include "apps/taghost/hostmessagelog.h"
+#include "apps/taghost/tagchangerows.h"
 #include "apps/taghost/taglisttablemodel.h"
 
 class QActionGroup;
@@ -26,6 +27,8 @@ class QTableView;
 class QTextBrowser;
 
 namespace taghost {
+
+class TagChangesView;
 
 class TagHostWindow : public QMainWindow {
     Q_OBJECT
@@ -81,6 +84,15 @@ private:
     // The project's tag data file could not be read whole (damaged or unreadable): why, if so.
     const hostsession::UnreadableFile* UnreadableTagData() const;
     void WarnUnreadableTagData();
+    // What one update run found changed, for the Tag Changes pane.
+    struct ChangeRun {
+        bool compared = false;  // a list was loaded again, so there was something to compare with
+        std::vector<TagChangeRow> rows;
+    };
+    // Logs what the list's last load changed ("Filler: 12 added, 3 removed") and keeps its rows.
+    void NoteChanges(std::uint32_t index, const QString& name, ChangeRun& run);
+    // Shows a run's changes in the pane (opened when there are any).
+    void ShowChanges(ChangeRun run);
     void ShowHelp(const HelpTopic& topic);
     void ShowResult(const QString& what, const hostsession::Result& result);
     void UpdateTitle();
@@ -112,6 +124,8 @@ private:
     QTextBrowser* help_ = nullptr;
     QDockWidget* helpDock_ = nullptr;
     QLabel* counts_ = nullptr;
+    TagChangesView* changes_ = nullptr;
+    QDockWidget* changesDock_ = nullptr;
     QMenu* recentMenu_ = nullptr;
     QFileSystemWatcher* watcher_ = nullptr;
     std::array<QActionGroup*, 4> channelPlcs_{};

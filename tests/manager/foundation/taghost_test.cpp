@@ -2,6 +2,8 @@
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
 #include <QDropEvent>
@@ -27,6 +29,7 @@
 #include "apps/hostsession/liststate.h"
 #include "apps/taghost/hostmessagelog.h"
 #include "apps/taghost/qttranslations.h"
+#include "apps/taghost/tagchangesview.h"
 #include "apps/taghost/taghostwindow.h"
 #include "devodi2/devodi2.h"
 #include "manager/hostmessage.h"
@@ -506,6 +509,68 @@ TEST_F(TaghostWindow, AWatchedSourceTurnsChangedWhenItsFileChanges) {
     EXPECT_TRUE(LogText().contains(QStringLiteral("Packer: the source file")));
 }
 
+// Rewrites the demo's CSV export as a new revision: a tag retyped, one removed, one added.
+void NewPackerRevision(const std::filesystem::path& folder) {
+    const auto csv = folder / "packer.csv";
+    std::string text = testsupport::ReadFile(csv);
+    const auto replace = [&text](const std::string& from, const std::string& to) {
+        const auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    };
+    replace("FillerLevel,\"Tank level in %\",REAL", "FillerLevel,\"Tank level in %\",DINT");
+    replace("TAG,,FillerValve,", "TAG,,FillerInletValve,");
+    replace("BottleCount,\"Bottles per lane\",DINT[4]", "BottleCount,\"Bottles per lane\",DINT[6]");
+    text += "TAG,,Reject,\"Rejected bottles\",DINT,,\"(RADIX := Decimal)\"\n";
+    std::ofstream(csv, std::ios::binary | std::ios::trunc) << text;
+    testsupport::SetModificationTime(csv, 2000000000);
+}
+
+QTableView* ChangesTable(QWidget& window) {
+    return window.findChild<QWidget*>(QStringLiteral("tagChanges"))->findChild<QTableView*>();
+}
+
+// An update after the export changed shows each change in the Tag Changes pane and counts them in
+// the log; the pane filters by kind, copies and saves what it shows.
+TEST_F(TaghostWindow, AnUpdateShowsWhatChangedInTheTagChangesPane) {
+    OpenAndUpdate();
+    auto* dock = window_->findChild<QDockWidget*>(QStringLiteral("changesDock"));
+    ASSERT_NE(dock, nullptr);
+    EXPECT_FALSE(dock->isVisible()) << "first loads have nothing to compare with";
+
+    NewPackerRevision(demo_.Dir());
+    ASSERT_EQ(window_->UpdateAllTags().updated, 1);
+    EXPECT_TRUE(dock->isVisible());
+    EXPECT_TRUE(LogText().contains(QStringLiteral("Packer: 1 added, 1 retyped, 1 resized, 1 renamed")))
+        << LogText().toStdString();
+    QTableView* table = ChangesTable(*window_);
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->model()->rowCount(), 4);
+    EXPECT_EQ(table->model()->index(0, 2).data().toString(), QStringLiteral("FillerLevel"));
+    EXPECT_EQ(table->model()->index(0, 3).data().toString(), QStringLiteral("REAL"));
+    EXPECT_EQ(table->model()->index(0, 4).data().toString(), QStringLiteral("DINT"));
+
+    auto* kinds = window_->findChild<QComboBox*>(QStringLiteral("changeKind"));
+    ASSERT_NE(kinds, nullptr);
+    kinds->setCurrentIndex(kinds->findData(6));
+    ASSERT_EQ(table->model()->rowCount(), 1);
+    EXPECT_EQ(table->model()->index(0, 3).data().toString(), QStringLiteral("FillerValve"));
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    table->setFocus();
+    QTest::keySequence(table, QKeySequence::Copy);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("Packer\tRenamed\tFillerInletValve\tFillerValve\tFillerInletValve\n"));
+
+    kinds->setCurrentIndex(0);
+    const auto csv = demo_.Dir() / "changes.csv";
+    ASSERT_TRUE(
+        window_->findChild<taghost::TagChangesView*>()->SaveCsv(QString::fromStdString(csv.string())));
+    const std::string saved = testsupport::ReadFile(csv);
+    EXPECT_NE(saved.find("Packer,added,Reject,,DINT\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Packer,resized,BottleCount,[4],[6]\r\n"), std::string::npos) << saved;
+}
+
 // Saves the demo project with its tags, then forges the second list's tag count in the tag data
 // file: a damage the reader finds.
 std::filesystem::path SaveWithDamagedTagData(TagHostWindow& window, const std::filesystem::path& project) {
@@ -591,6 +656,19 @@ TEST_P(TaghostScreenshot, OfTheDamagedTagDataFileWarning) {
     ASSERT_TRUE(window_->OpenProject(demo_.File()));
     EXPECT_TRUE(*saved);
     EXPECT_TRUE(dialogharness::SaveScreenshot(*window_, std::string("taghost-damaged-status-") + GetParam()));
+}
+
+TEST_P(TaghostScreenshot, OfTheTagChangesPane) {
+    if (std::getenv("DEVODI2_SCREENSHOT_DIR") == nullptr) GTEST_SKIP() << "DEVODI2_SCREENSHOT_DIR is not set";
+    dialogharness::ScopedEnv catalogs("DEZODUZUDU_LANG", GetParam());
+    const taghost::QtTranslations language(QString::fromUtf8(GetParam()));
+    window_ = std::make_unique<TagHostWindow>();  // its texts in the session's language
+    window_->resize(980, 620);
+    window_->show();
+    OpenAndUpdate();
+    NewPackerRevision(demo_.Dir());
+    ASSERT_EQ(window_->UpdateAllTags().updated, 1);
+    EXPECT_TRUE(dialogharness::SaveScreenshot(*window_, std::string("taghost-tag-changes-") + GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TaghostScreenshot, ::testing::Values("en", "ko"));

@@ -1,0 +1,95 @@
+#include "apps/taghost/tagchangerows.h"
+
+#include "devodi2/devodi2.h"
+#include "platform/text/text.h"
+
+namespace taghost {
+namespace {
+
+constexpr const char* kKeywords[] = {"added", "removed", "retyped", "resized", "comment changed", "renamed"};
+
+void AppendCsvField(std::string& out, const std::wstring& field) {
+    const std::string text = text::ToUtf8(field);
+    if (text.find_first_of(",\"\r\n") == std::string::npos) {
+        out += text;
+        return;
+    }
+    out += '"';
+    for (const char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+// A tab or line break inside a field would break the clipboard's rows and columns.
+std::wstring OneLine(const std::wstring& field) {
+    std::wstring line = field;
+    for (wchar_t& c : line) {
+        if (c == L'\t' || c == L'\n' || c == L'\r') c = L' ';
+    }
+    return line;
+}
+
+}  // namespace
+
+const char* ChangeKindKeyword(std::int32_t kind) {
+    return kind >= kFirstChangeKind && kind <= kLastChangeKind ? kKeywords[kind - 1] : "changed";
+}
+
+std::optional<std::vector<TagChangeRow>> ReadTagChanges(std::uint32_t listIndex) {
+    std::vector<STTagChange2> changes;
+    if (devodi2::GetTagChanges(listIndex, &changes) == 0) return std::nullopt;
+    STTagListInfo2 info;
+    devodi2::GetTagListInfo(listIndex, &info);
+    std::vector<TagChangeRow> rows;
+    rows.reserve(changes.size());
+    for (STTagChange2& change : changes) {
+        rows.push_back({info.name, change.kind, std::move(change.name), std::move(change.before),
+                        std::move(change.after)});
+    }
+    return rows;
+}
+
+std::string CountChanges(const std::vector<TagChangeRow>& rows) {
+    std::size_t counts[kLastChangeKind + 1] = {};
+    for (const TagChangeRow& row : rows) {
+        if (row.kind >= kFirstChangeKind && row.kind <= kLastChangeKind) ++counts[row.kind];
+    }
+    std::string text;
+    for (std::int32_t kind = kFirstChangeKind; kind <= kLastChangeKind; ++kind) {
+        if (counts[kind] == 0) continue;
+        if (!text.empty()) text += ", ";
+        text += std::to_string(counts[kind]) + " " + ChangeKindKeyword(kind);
+    }
+    return text.empty() ? "no tag changed" : text;
+}
+
+std::string ChangesCsv(const std::vector<TagChangeRow>& rows) {
+    std::string out = "\xEF\xBB\xBFList,Change,Tag,Before,After\r\n";
+    for (const TagChangeRow& row : rows) {
+        AppendCsvField(out, row.list);
+        out += ',';
+        out += ChangeKindKeyword(row.kind);
+        for (const std::wstring* field : {&row.name, &row.before, &row.after}) {
+            out += ',';
+            AppendCsvField(out, *field);
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+std::wstring ChangesText(const std::vector<TagChangeRow>& rows, const std::vector<std::wstring>& kindWords) {
+    std::wstring out;
+    for (const TagChangeRow& row : rows) {
+        const auto kind = static_cast<std::size_t>(row.kind - 1);
+        const std::wstring word =
+            kind < kindWords.size() ? kindWords[kind] : text::FromUtf8(ChangeKindKeyword(row.kind));
+        out += OneLine(row.list) + L'\t' + word + L'\t' + OneLine(row.name) + L'\t' + OneLine(row.before) +
+               L'\t' + OneLine(row.after) + L'\n';
+    }
+    return out;
+}
+
+}  // namespace taghost

@@ -1,0 +1,43 @@
+#pragma once
+
+// What the last refresh of lists changed in their tags, as rows for people and for files: read
+// through the library's export GetTagChanges, counted for the activity log, written as CSV for a
+// spreadsheet and as text for the clipboard.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace taghost {
+
+struct TagChangeRow {
+    std::wstring list;
+    std::int32_t kind = 0;  // as STTagChange2: 1 added ... 6 renamed
+    std::wstring name;
+    std::wstring before;
+    std::wstring after;
+};
+
+constexpr std::int32_t kFirstChangeKind = 1;
+constexpr std::int32_t kLastChangeKind = 6;
+
+// The changes the list's last refresh recorded, one row each; nothing when it recorded none (its first
+// load).
+std::optional<std::vector<TagChangeRow>> ReadTagChanges(std::uint32_t listIndex);
+
+// "12 added, 3 removed, 2 retyped" in the order of the kinds; "no tag changed" for none.
+std::string CountChanges(const std::vector<TagChangeRow>& rows);
+
+// The kind as a CSV field and in the count: "added", "removed", "retyped", "resized",
+// "comment changed", "renamed".
+const char* ChangeKindKeyword(std::int32_t kind);
+
+// A CSV file for a spreadsheet: UTF-8 with a byte order mark, a header line, CRLF line ends, fields
+// quoted where they hold a comma, quote or line break.
+std::string ChangesCsv(const std::vector<TagChangeRow>& rows);
+
+// Lines of tab-separated fields for the clipboard, with the kinds in the words given (by kind - 1).
+std::wstring ChangesText(const std::vector<TagChangeRow>& rows, const std::vector<std::wstring>& kindWords);
+
+}  // namespace taghost

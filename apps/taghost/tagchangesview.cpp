@@ -1,0 +1,207 @@
+#include "apps/taghost/tagchangesview.h"
+
+#include <QAbstractTableModel>
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <cerrno>
+#include <cstring>
+
+#include "apps/taghost/catalogtext.h"
+#include "platform/fileapi/filereplace.h"
+
+namespace taghost {
+namespace {
+
+// Catalog texts of the pane.
+enum Message {
+    msg_title = 96010,
+    msg_all = 96011,
+    msg_first_kind = 96012,  // 96012 to 96017: the kinds, in their order
+    msg_list = 96018,
+    msg_change = 96019,
+    msg_tag = 96020,
+    msg_before = 96021,
+    msg_after = 96022,
+    msg_copy = 96023,
+    msg_save = 96024,
+    msg_show = 96025,
+    msg_csv_filter = 96026,
+    msg_not_written = 96027,
+};
+
+std::vector<std::wstring> KindWords() {
+    std::vector<std::wstring> words;
+    for (int kind = kFirstChangeKind; kind <= kLastChangeKind; ++kind)
+        words.push_back(CatalogText(msg_first_kind + kind - 1).toStdWString());
+    return words;
+}
+
+}  // namespace
+
+class TagChangesModel : public QAbstractTableModel {
+public:
+    enum Column { column_list, column_change, column_tag, column_before, column_after, column_count };
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void SetRows(std::vector<TagChangeRow> rows) {
+        beginResetModel();
+        rows_ = std::move(rows);
+        Filter();
+        endResetModel();
+    }
+    void ShowKind(int kind) {
+        beginResetModel();
+        kind_ = kind;
+        Filter();
+        endResetModel();
+    }
+    std::vector<TagChangeRow> Visible() const {
+        std::vector<TagChangeRow> rows;
+        rows.reserve(visible_.size());
+        for (const std::size_t i : visible_) rows.push_back(rows_[i]);
+        return rows;
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(visible_.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : column_count;
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole)) return {};
+        const TagChangeRow& row = rows_[visible_[static_cast<std::size_t>(index.row())]];
+        switch (index.column()) {
+            case column_list:
+                return QString::fromStdWString(row.list);
+            case column_change:
+                return CatalogText(msg_first_kind + row.kind - 1);
+            case column_tag:
+                return QString::fromStdWString(row.name);
+            case column_before:
+                return QString::fromStdWString(row.before);
+            case column_after:
+                return QString::fromStdWString(row.after);
+            default:
+                return {};
+        }
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+        static constexpr int kHeaders[column_count] = {msg_list, msg_change, msg_tag, msg_before, msg_after};
+        return section >= 0 && section < column_count ? CatalogText(kHeaders[section]) : QVariant();
+    }
+
+private:
+    void Filter() {
+        visible_.clear();
+        for (std::size_t i = 0; i < rows_.size(); ++i) {
+            if (kind_ == 0 || rows_[i].kind == kind_) visible_.push_back(i);
+        }
+    }
+
+    std::vector<TagChangeRow> rows_;
+    std::vector<std::size_t> visible_;
+    int kind_ = 0;
+};
+
+TagChangesView::TagChangesView(QWidget* parent) : QWidget(parent), model_(new TagChangesModel(this)) {
+    setObjectName(QStringLiteral("tagChanges"));
+    filter_ = new QComboBox(this);
+    filter_->setObjectName(QStringLiteral("changeKind"));
+    filter_->addItem(CatalogText(msg_all), 0);
+    for (int kind = kFirstChangeKind; kind <= kLastChangeKind; ++kind)
+        filter_->addItem(CatalogText(msg_first_kind + kind - 1), kind);
+    auto* show = new QLabel(CatalogText(msg_show), this);
+    show->setBuddy(filter_);
+    auto* copy = new QPushButton(CatalogText(msg_copy), this);
+    auto* save = new QPushButton(CatalogText(msg_save), this);
+
+    table_ = new QTableView(this);
+    table_->setModel(model_);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setWordWrap(false);
+    table_->verticalHeader()->hide();
+    table_->horizontalHeader()->setStretchLastSection(true);
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 4);
+    // Ctrl+C in the table copies what the filter shows.
+    auto* copyKey = new QAction(table_);
+    copyKey->setShortcut(QKeySequence::Copy);
+    copyKey->setShortcutContext(Qt::WidgetShortcut);
+    table_->addAction(copyKey);
+    connect(copyKey, &QAction::triggered, this, &TagChangesView::CopyRows);
+
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(show);
+    bar->addWidget(filter_);
+    bar->addStretch();
+    bar->addWidget(copy);
+    bar->addWidget(save);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addLayout(bar);
+    layout->addWidget(table_);
+
+    connect(filter_, &QComboBox::currentIndexChanged, this,
+            [this](int index) { model_->ShowKind(filter_->itemData(index).toInt()); });
+    connect(copy, &QPushButton::clicked, this, &TagChangesView::CopyRows);
+    connect(save, &QPushButton::clicked, this, &TagChangesView::OnSaveAs);
+}
+
+TagChangesView::~TagChangesView() = default;
+
+void TagChangesView::SetRows(std::vector<TagChangeRow> rows) {
+    model_->SetRows(std::move(rows));
+    table_->resizeColumnsToContents();
+    const int widest = table_->fontMetrics().averageCharWidth() * 40;
+    for (int column = 0; column < model_->columnCount(); ++column) {
+        if (table_->columnWidth(column) > widest) table_->setColumnWidth(column, widest);
+    }
+}
+
+std::vector<TagChangeRow> TagChangesView::VisibleRows() const {
+    return model_->Visible();
+}
+
+void TagChangesView::ShowKind(int kind) {
+    const int index = filter_->findData(kind);
+    if (index >= 0) filter_->setCurrentIndex(index);
+}
+
+void TagChangesView::CopyRows() {
+    QGuiApplication::clipboard()->setText(
+        QString::fromStdWString(ChangesText(model_->Visible(), KindWords())));
+}
+
+bool TagChangesView::SaveCsv(const QString& file) {
+    const std::string csv = ChangesCsv(model_->Visible());
+    const fileapi::FileReplaceResult written = fileapi::ReplaceFile(
+        file.toStdWString(), {reinterpret_cast<const std::uint8_t*>(csv.data()), csv.size()});
+    if (written) return true;
+    QMessageBox::warning(
+        this, CatalogText(msg_title),
+        CatalogText(msg_not_written).arg(file, QString::fromStdString(written.Description())));
+    return false;
+}
+
+void TagChangesView::OnSaveAs() {
+    const QString file = QFileDialog::getSaveFileName(this, CatalogText(msg_save).remove(QLatin1Char('&')),
+                                                      QString(), CatalogText(msg_csv_filter));
+    if (file.isEmpty()) return;
+    SaveCsv(file.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive) ? file
+                                                                       : file + QStringLiteral(".csv"));
+}
+
+}  // namespace taghost
