@@ -42,7 +42,7 @@ enum Message {
 
 std::vector<std::wstring> KindWords() {
     std::vector<std::wstring> words;
-    for (int kind = kFirstChangeKind; kind <= kLastChangeKind; ++kind)
+    for (int kind = hostsession::kFirstChangeKind; kind <= hostsession::kLastChangeKind; ++kind)
         words.push_back(CatalogText(msg_first_kind + kind - 1).toStdWString());
     return words;
 }
@@ -55,7 +55,7 @@ public:
 
     using QAbstractTableModel::QAbstractTableModel;
 
-    void SetRows(std::vector<TagChangeRow> rows) {
+    void SetRows(std::vector<hostsession::TagChangeRow> rows) {
         beginResetModel();
         rows_ = std::move(rows);
         Filter();
@@ -67,8 +67,8 @@ public:
         Filter();
         endResetModel();
     }
-    std::vector<TagChangeRow> Visible() const {
-        std::vector<TagChangeRow> rows;
+    std::vector<hostsession::TagChangeRow> Visible() const {
+        std::vector<hostsession::TagChangeRow> rows;
         rows.reserve(visible_.size());
         for (const std::size_t i : visible_) rows.push_back(rows_[i]);
         return rows;
@@ -82,7 +82,7 @@ public:
     }
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole)) return {};
-        const TagChangeRow& row = rows_[visible_[static_cast<std::size_t>(index.row())]];
+        const hostsession::TagChangeRow& row = rows_[visible_[static_cast<std::size_t>(index.row())]];
         switch (index.column()) {
             case column_list:
                 return QString::fromStdWString(row.list);
@@ -112,7 +112,7 @@ private:
         }
     }
 
-    std::vector<TagChangeRow> rows_;
+    std::vector<hostsession::TagChangeRow> rows_;
     std::vector<std::size_t> visible_;
     int kind_ = 0;
 };
@@ -122,7 +122,7 @@ TagChangesView::TagChangesView(QWidget* parent) : QWidget(parent), model_(new Ta
     filter_ = new QComboBox(this);
     filter_->setObjectName(QStringLiteral("changeKind"));
     filter_->addItem(CatalogText(msg_all), 0);
-    for (int kind = kFirstChangeKind; kind <= kLastChangeKind; ++kind)
+    for (int kind = hostsession::kFirstChangeKind; kind <= hostsession::kLastChangeKind; ++kind)
         filter_->addItem(CatalogText(msg_first_kind + kind - 1), kind);
     auto* show = new QLabel(CatalogText(msg_show), this);
     show->setBuddy(filter_);
@@ -162,7 +162,7 @@ TagChangesView::TagChangesView(QWidget* parent) : QWidget(parent), model_(new Ta
 
 TagChangesView::~TagChangesView() = default;
 
-void TagChangesView::SetRows(std::vector<TagChangeRow> rows) {
+void TagChangesView::SetRows(std::vector<hostsession::TagChangeRow> rows) {
     model_->SetRows(std::move(rows));
     table_->resizeColumnsToContents();
     const int widest = table_->fontMetrics().averageCharWidth() * 40;
@@ -171,7 +171,7 @@ void TagChangesView::SetRows(std::vector<TagChangeRow> rows) {
     }
 }
 
-std::vector<TagChangeRow> TagChangesView::VisibleRows() const {
+std::vector<hostsession::TagChangeRow> TagChangesView::VisibleRows() const {
     return model_->Visible();
 }
 
@@ -182,11 +182,11 @@ void TagChangesView::ShowKind(int kind) {
 
 void TagChangesView::CopyRows() {
     QGuiApplication::clipboard()->setText(
-        QString::fromStdWString(ChangesText(model_->Visible(), KindWords())));
+        QString::fromStdWString(hostsession::ChangesText(model_->Visible(), KindWords())));
 }
 
 bool TagChangesView::SaveCsv(const QString& file) {
-    const std::string csv = ChangesCsv(model_->Visible());
+    const std::string csv = hostsession::ChangesCsv(model_->Visible());
     const fileapi::FileReplaceResult written = fileapi::ReplaceFile(
         file.toStdWString(), {reinterpret_cast<const std::uint8_t*>(csv.data()), csv.size()});
     if (written) return true;

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "apps/taghost/tagchangerows.h"
+#include "apps/hostsession/tagchanges.h"
 
 class QComboBox;
 class QTableView;
@@ -23,9 +23,9 @@ public:
     explicit TagChangesView(QWidget* parent = nullptr);
     ~TagChangesView() override;
 
-    void SetRows(std::vector<TagChangeRow> rows);
+    void SetRows(std::vector<hostsession::TagChangeRow> rows);
     // The rows the filter lets through, in order.
-    std::vector<TagChangeRow> VisibleRows() const;
+    std::vector<hostsession::TagChangeRow> VisibleRows() const;
     // Shows one kind (1 to 6) or all (0).
     void ShowKind(int kind);
     // The visible rows as text on the clipboard.

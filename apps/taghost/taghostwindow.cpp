@@ -575,9 +575,9 @@ void TagHostWindow::LoadNewLists() {
 }
 
 void TagHostWindow::NoteChanges(std::uint32_t index, const QString& name, ChangeRun& run) {
-    std::optional<std::vector<TagChangeRow>> rows = ReadTagChanges(index);
+    std::optional<std::vector<hostsession::TagChangeRow>> rows = hostsession::ReadTagChanges(index);
     if (!rows) return;  // a first load: nothing to compare with
-    Log(tr("%1: %2").arg(name, QString::fromStdString(CountChanges(*rows))));
+    Log(tr("%1: %2").arg(name, QString::fromStdString(hostsession::CountChanges(*rows))));
     run.compared = true;
     run.rows.insert(run.rows.end(), std::make_move_iterator(rows->begin()),
                     std::make_move_iterator(rows->end()));

@@ -13,8 +13,8 @@
 
 #include "apps/hostsession/hostsession.h"
 #include "apps/hostsession/liststate.h"
+#include "apps/hostsession/tagchanges.h"
 #include "apps/taghost/hostmessagelog.h"
-#include "apps/taghost/tagchangerows.h"
 #include "apps/taghost/taglisttablemodel.h"
 
 class QActionGroup;
@@ -87,7 +87,7 @@ private:
     // What one update run found changed, for the Tag Changes pane.
     struct ChangeRun {
         bool compared = false;  // a list was loaded again, so there was something to compare with
-        std::vector<TagChangeRow> rows;
+        std::vector<hostsession::TagChangeRow> rows;
     };
     // Logs what the list's last load changed ("Filler: 12 added, 3 removed") and keeps its rows.
     void NoteChanges(std::uint32_t index, const QString& name, ChangeRun& run);

@@ -1,12 +1,12 @@
-// The rows of the Tag Changes pane as taghost counts, copies and saves them.
+// The changes of a refresh as taghost and tagctl count, copy and save them.
 
-#include "apps/taghost/tagchangerows.h"
+#include "apps/hostsession/tagchanges.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using taghost::TagChangeRow;
+using hostsession::TagChangeRow;
 
 const std::vector<TagChangeRow> kRows{
     {L"Filler", 1, L"NewTag", L"", L"DINT"},
@@ -17,12 +17,12 @@ const std::vector<TagChangeRow> kRows{
 };
 
 TEST(TagChangeRows, AreCountedInTheOrderOfTheirKinds) {
-    EXPECT_EQ(taghost::CountChanges(kRows), "2 added, 1 retyped, 1 comment changed, 1 renamed");
-    EXPECT_EQ(taghost::CountChanges({}), "no tag changed");
+    EXPECT_EQ(hostsession::CountChanges(kRows), "2 added, 1 retyped, 1 comment changed, 1 renamed");
+    EXPECT_EQ(hostsession::CountChanges({}), "no tag changed");
 }
 
 TEST(TagChangeRows, SaveAsCsvThatASpreadsheetReadsBack) {
-    EXPECT_EQ(taghost::ChangesCsv(kRows),
+    EXPECT_EQ(hostsession::ChangesCsv(kRows),
               "\xEF\xBB\xBFList,Change,Tag,Before,After\r\n"
               "Filler,added,NewTag,,DINT\r\n"
               "Filler,added,Other,,BOOL[8]\r\n"
@@ -33,7 +33,7 @@ TEST(TagChangeRows, SaveAsCsvThatASpreadsheetReadsBack) {
 
 TEST(TagChangeRows, CopyAsOneLinePerChangeInTheGivenWords) {
     const std::vector<std::wstring> words{L"A", L"R", L"T", L"S", L"C", L"N"};
-    const std::wstring text = taghost::ChangesText({kRows[2], kRows[3]}, words);
+    const std::wstring text = hostsession::ChangesText({kRows[2], kRows[3]}, words);
     EXPECT_EQ(text,
               L"Filler\tT\tSpeed\tDINT\tREAL\nPacker, line 2\tC\tCount\tBottles \"per\" lane\ttwo lines\n");
 }

@@ -1,9 +1,9 @@
-#include "apps/taghost/tagchangerows.h"
+#include "apps/hostsession/tagchanges.h"
 
 #include "devodi2/devodi2.h"
 #include "platform/text/text.h"
 
-namespace taghost {
+namespace hostsession {
 namespace {
 
 constexpr const char* kKeywords[] = {"added", "removed", "retyped", "resized", "comment changed", "renamed"};
@@ -92,4 +92,4 @@ std::wstring ChangesText(const std::vector<TagChangeRow>& rows, const std::vecto
     return out;
 }
 
-}  // namespace taghost
+}  // namespace hostsession

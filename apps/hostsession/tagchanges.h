@@ -1,15 +1,15 @@
 #pragma once
 
-// What the last refresh of lists changed in their tags, as rows for people and for files: read
-// through the library's export GetTagChanges, counted for the activity log, written as CSV for a
-// spreadsheet and as text for the clipboard.
+// What the last refresh of lists changed in their tags, as rows for people and for files, the same in
+// taghost and tagctl: read through the library's export GetTagChanges, counted in one line, written as
+// CSV for a spreadsheet and as text for the clipboard.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace taghost {
+namespace hostsession {
 
 struct TagChangeRow {
     std::wstring list;
@@ -40,4 +40,4 @@ std::string ChangesCsv(const std::vector<TagChangeRow>& rows);
 // Lines of tab-separated fields for the clipboard, with the kinds in the words given (by kind - 1).
 std::wstring ChangesText(const std::vector<TagChangeRow>& rows, const std::vector<std::wstring>& kindWords);
 
-}  // namespace taghost
+}  // namespace hostsession
