@@ -8,6 +8,8 @@
 
 #include "apps/hostsession/hostsession.h"
 #include "apps/hostsession/liststate.h"
+#include "apps/hostsession/tagchanges.h"
+#include "apps/tagctl/changeprint.h"
 #include "apps/tagctl/commands.h"
 #include "apps/tagctl/tablejson.h"
 #include "devodi2/devodi2.h"
@@ -322,8 +324,11 @@ int RunLists(const Arguments& args) {
 
 int RunUpdate(const Arguments& args) {
     const bool force = args.Flag("--force");
+    const bool everyChange = args.Flag("--changes");
+    const bool json = args.Flag("--json");
     const std::size_t given = args.operands.size();
-    if (given != 1 && given != 2) return Fail("usage: tagctl project-update PROJECT [LIST] [--force]");
+    if (given != 1 && given != 2)
+        return Fail("usage: tagctl project-update PROJECT [LIST] [--force] [--changes] [--json]");
     hostsession::HostSession session;
     if (!OpenProject(session, args.operands[0], Access::change)) return 1;
 
@@ -341,13 +346,17 @@ int RunUpdate(const Arguments& args) {
     std::size_t updated = 0;
     std::size_t unchanged = 0;
     std::size_t failed = 0;
+    Json report = Json::array();  // --json: one entry per list looked at
     for (std::size_t n = 0; n < chosen.size(); ++n) {
         const std::size_t i = chosen[n];
         const auto index = static_cast<std::uint32_t>(i);
         const std::string name = Utf8(Table().Lists()[i].name);
+        Json entry{{"index", i}, {"name", name}};
         const bool named = given == 2;
         if (!named && !force && devodi2::CheckCsvExists(index) == 1 && devodi2::CheckCsvTime(index) == 0) {
             ++unchanged;
+            entry["result"] = "unchanged";
+            report.push_back(std::move(entry));
             continue;
         }
         if (std::chrono::steady_clock::now() - start > kProgressAfter) {
@@ -356,14 +365,36 @@ int RunUpdate(const Arguments& args) {
         std::string why;
         if (outcomes.Load(index, &why)) {
             ++updated;
+            entry["result"] = "updated";
+            entry["tagCount"] = devodi2::GetTagCount(index);
+            // A first load has nothing to compare with and records no change.
+            if (const auto changes = hostsession::ReadTagChanges(index)) {
+                if (json) {
+                    entry["changes"] = ChangesJson(*changes);
+                } else {
+                    PrintChanges(std::cout, name, *changes, everyChange);
+                }
+            }
+            report.push_back(std::move(entry));
             continue;
         }
         ++failed;
+        entry["result"] = "failed";
+        entry["error"] = why;
+        report.push_back(std::move(entry));
         std::cerr << "tagctl: " << name << ": tags not updated: " << why << '\n';
     }
     if (const int saveFailed = SaveProject(session, force); saveFailed != 0) return saveFailed;
-    std::cout << "updated " << updated << " tag lists, " << unchanged << " unchanged, " << failed
-              << " failed\n";
+    if (json) {
+        std::cout << DumpJson(Json{{"updated", updated},
+                                   {"unchanged", unchanged},
+                                   {"failed", failed},
+                                   {"lists", std::move(report)}})
+                  << '\n';
+    } else {
+        std::cout << "updated " << updated << " tag lists, " << unchanged << " unchanged, " << failed
+                  << " failed\n";
+    }
     return failed == 0 ? 0 : Fail(std::to_string(failed) + " tag lists could not be updated");
 }
 
@@ -446,6 +477,8 @@ const Option kUpdateOptions[] = {
     {"--force", nullptr,
      "reload every list, changed or not, and replace a tag data file or source record that could not "
      "be read when the project was opened"},
+    {"--changes", nullptr, "print every tag that changed, not only a line per list"},
+    {"--json", nullptr, "print what was updated and every change as JSON"},
 };
 const Option kForceOnly[] = {
     {"--force", nullptr,
@@ -460,7 +493,7 @@ const Command kCommands[] = {
      kForceOnly, RunRemove},
     {"project-lists", "[--json] PROJECT", "show the tag lists with tag counts and source state",
      kListsOptions, RunLists},
-    {"project-update", "PROJECT [LIST] [--force]",
+    {"project-update", "PROJECT [LIST] [--force] [--changes] [--json]",
      "reload tags of one list, or of every list whose source changed", kUpdateOptions, RunUpdate},
     {"project-write-tags", "PROJECT [FILE] [--force]", "write the tag data file (default: PROJECT.tagdata)",
      kForceOnly, RunWriteTags},

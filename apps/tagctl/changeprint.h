@@ -1,0 +1,24 @@
+#pragma once
+
+// What a refresh changed in a list's tags, as tagctl prints it: one summary line per list, every
+// change with --changes, and JSON for scripts.
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "apps/hostsession/tagchanges.h"
+#include "apps/tagctl/jsontext.h"
+
+namespace tagctl {
+
+// "Filler: 12 added, 3 removed, 2 retyped", then with everyChange one indented line per change:
+//   retyped          FillerLevel: REAL -> DINT
+//   renamed          FillerValve -> FillerInletValve
+void PrintChanges(std::ostream& out, const std::string& listName,
+                  const std::vector<hostsession::TagChangeRow>& rows, bool everyChange);
+
+// [{"kind": "retyped", "name": "FillerLevel", "before": "REAL", "after": "DINT"}, ...]
+Json ChangesJson(const std::vector<hostsession::TagChangeRow>& rows);
+
+}  // namespace tagctl
