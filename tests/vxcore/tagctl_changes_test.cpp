@@ -15,15 +15,6 @@ namespace fs = std::filesystem;
 using Json = nlohmann::json;
 using testsupport::ProcessResult;
 
-class BuildFolders : public testing::Environment {
-public:
-    void SetUp() override {
-        setenv("DEVODI2_BIN_DIR", DEVODI2_TEST_BIN_DIR, 0);
-        setenv("DEVODI2_SOURCE_DIR", DEVODI2_TEST_SOURCE_DIR, 0);
-    }
-};
-const testing::Environment* const kBuildFolders = testing::AddGlobalTestEnvironment(new BuildFolders);
-
 class TagctlChanges : public testing::Test {
 protected:
     void SetUp() override {

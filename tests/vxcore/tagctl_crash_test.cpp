@@ -18,15 +18,6 @@ using testsupport::ProcessResult;
 constexpr const char* kStrace = "/usr/bin/strace";
 constexpr int kKilled = 128 + 9;
 
-class BuildFolders : public testing::Environment {
-public:
-    void SetUp() override {
-        setenv("DEVODI2_BIN_DIR", DEVODI2_TEST_BIN_DIR, 0);
-        setenv("DEVODI2_SOURCE_DIR", DEVODI2_TEST_SOURCE_DIR, 0);
-    }
-};
-const testing::Environment* const kBuildFolders = testing::AddGlobalTestEnvironment(new BuildFolders);
-
 std::string Tagctl() {
     return std::string(std::getenv("DEVODI2_BIN_DIR")) + "/tagctl";
 }
