@@ -168,6 +168,7 @@ TEST_F(ProjectRecoveryTest, ASaveStoppedAtAnyCallOpensAsTheOldOrTheNewProject) {
             EXPECT_FALSE(fs::exists(work.Path() / "line3.vxproj.journal"));
         }
         EXPECT_GT(call, 15);
+        RecordProperty(fault == Fault::kill ? "calls_killed" : "calls_failed", call - 1);
     }
 }
 

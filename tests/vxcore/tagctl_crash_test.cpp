@@ -127,6 +127,7 @@ TEST_P(TagctlCrashTest, KilledAtAnyCallTheProjectOpensAsBeforeOrAfter) {
         }
     }
     EXPECT_GT(kills, 10);
+    RecordProperty("kills", kills);
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, TagctlCrashTest,
