@@ -85,38 +85,51 @@ std::wstring TypeText(std::int32_t dataType, const std::vector<int>& dimensions)
 
 std::vector<TagChange> DiffTags(const std::vector<TagInfo>& before, const std::vector<TagInfo>& after) {
     std::vector<TagChange> changes;
-    // Exports keep their order: the equal head and tail are compared in step, without hashing.
-    std::size_t head = 0;
-    while (head < before.size() && head < after.size() && before[head].name == after[head].name) ++head;
-    std::size_t tail = 0;
-    while (tail < before.size() - head && tail < after.size() - head &&
-           before[before.size() - 1 - tail].name == after[after.size() - 1 - tail].name) {
-        ++tail;
-    }
-    const std::size_t beforeEnd = before.size() - tail;
-    const std::size_t afterEnd = after.size() - tail;
-
-    std::unordered_map<std::wstring_view, std::size_t> afterByName;
-    afterByName.reserve(afterEnd - head);
-    for (std::size_t j = head; j < afterEnd; ++j) afterByName.emplace(after[j].name, j);
-    std::vector<bool> matchedAfter(afterEnd - head, false);
     std::vector<const TagInfo*> removed;
-    for (std::size_t i = 0; i < before.size(); ++i) {
-        if (i < head || i >= beforeEnd) {
-            Compare(before[i], after[i < head ? i : i - beforeEnd + afterEnd], changes);
-            continue;
-        }
-        const auto found = afterByName.find(before[i].name);
-        if (found == afterByName.end() || matchedAfter[found->second - head]) {
-            removed.push_back(&before[i]);
-            continue;
-        }
-        matchedAfter[found->second - head] = true;
-        Compare(before[i], after[found->second], changes);
-    }
     std::vector<const TagInfo*> added;
-    for (std::size_t j = head; j < afterEnd; ++j) {
-        if (!matchedAfter[j - head]) added.push_back(&after[j]);
+    // Exports keep their order: the two lists are walked in step, and where they part, the next few
+    // tags of each are searched for the other's, so an inserted or removed run costs no hashing.
+    constexpr std::size_t kLookAhead = 32;
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < before.size() && j < after.size()) {
+        if (before[i].name == after[j].name) {
+            Compare(before[i++], after[j++], changes);
+            continue;
+        }
+        bool resynced = false;
+        for (std::size_t d = 1; d <= kLookAhead && !resynced; ++d) {
+            if (j + d < after.size() && after[j + d].name == before[i].name) {
+                for (; d > 0; --d) added.push_back(&after[j++]);
+                resynced = true;
+            } else if (i + d < before.size() && before[i + d].name == after[j].name) {
+                for (; d > 0; --d) removed.push_back(&before[i++]);
+                resynced = true;
+            }
+        }
+        if (!resynced) {
+            removed.push_back(&before[i++]);
+            added.push_back(&after[j++]);
+        }
+    }
+    for (; i < before.size(); ++i) removed.push_back(&before[i]);
+    for (; j < after.size(); ++j) added.push_back(&after[j]);
+
+    // A tag that moved far in the order is still the same tag.
+    if (!removed.empty() && !added.empty()) {
+        std::unordered_map<std::wstring_view, std::size_t> removedByName;
+        removedByName.reserve(removed.size());
+        for (std::size_t r = 0; r < removed.size(); ++r) removedByName.emplace(removed[r]->name, r);
+        std::vector<bool> kept(removed.size(), false);
+        std::erase_if(added, [&](const TagInfo* tag) {
+            const auto found = removedByName.find(tag->name);
+            if (found == removedByName.end() || kept[found->second]) return false;
+            kept[found->second] = true;
+            Compare(*removed[found->second], *tag, changes);
+            return true;
+        });
+        std::size_t r = 0;
+        std::erase_if(removed, [&](const TagInfo*) { return kept[r++]; });
     }
 
     std::vector<int> partner(removed.size(), -1);
@@ -126,28 +139,28 @@ std::vector<TagChange> DiffTags(const std::vector<TagInfo>& before, const std::v
                [](const TagInfo& tag) { return std::wstring_view(tag.comment); });
 
     std::vector<const TagInfo*> renamedFrom(added.size(), nullptr);
-    for (std::size_t i = 0; i < removed.size(); ++i) {
-        if (partner[i] >= 0) {
-            renamedFrom[static_cast<std::size_t>(partner[i])] = removed[i];
+    for (std::size_t r = 0; r < removed.size(); ++r) {
+        if (partner[r] >= 0) {
+            renamedFrom[static_cast<std::size_t>(partner[r])] = removed[r];
         } else {
             changes.push_back({TagChangeKind::removed,
-                               removed[i]->name,
-                               TypeText(removed[i]->dataType, removed[i]->dimensions),
+                               removed[r]->name,
+                               TypeText(removed[r]->dataType, removed[r]->dimensions),
                                {}});
         }
     }
-    for (std::size_t j = 0; j < added.size(); ++j) {
-        if (renamedFrom[j] != nullptr) {
-            changes.push_back({TagChangeKind::renamed, added[j]->name, renamedFrom[j]->name, added[j]->name});
-            if (renamedFrom[j]->comment != added[j]->comment) {
+    for (std::size_t a = 0; a < added.size(); ++a) {
+        if (renamedFrom[a] != nullptr) {
+            changes.push_back({TagChangeKind::renamed, added[a]->name, renamedFrom[a]->name, added[a]->name});
+            if (renamedFrom[a]->comment != added[a]->comment) {
                 changes.push_back(
-                    {TagChangeKind::recommented, added[j]->name, renamedFrom[j]->comment, added[j]->comment});
+                    {TagChangeKind::recommented, added[a]->name, renamedFrom[a]->comment, added[a]->comment});
             }
         } else {
             changes.push_back({TagChangeKind::added,
-                               added[j]->name,
+                               added[a]->name,
                                {},
-                               TypeText(added[j]->dataType, added[j]->dimensions)});
+                               TypeText(added[a]->dataType, added[a]->dimensions)});
         }
     }
     return changes;

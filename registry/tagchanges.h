@@ -36,9 +36,10 @@ struct TagChange {
     bool operator==(const TagChange&) const = default;
 };
 
-// The changes from `before` to `after`: first those of the tags kept (in the order of `before`), then
-// the removed tags (in that order), then the renamed and the added ones (in the order of `after`); a
-// tag's own changes in the order of the kinds above.
+// The changes from `before` to `after`: first those of the tags kept (in the order of `before`, but
+// for tags that moved far in the order), then the removed tags (in the order of `before`), then the
+// renamed and the added ones (in the order of `after`); a tag's own changes in the order of the kinds
+// above.
 std::vector<TagChange> DiffTags(const std::vector<TagInfo>& before, const std::vector<TagInfo>& after);
 
 // "DINT", or "type 1234" for a code without a type word; with dimensions "DINT[4,8]".

@@ -12,6 +12,7 @@
 #include "bench/support/tagexportgenerator.h"
 #include "devodi2/devodi2.h"
 #include "platform/text/text.h"
+#include "registry/labelcontainer.h"
 #include "registry/tagchanges.h"
 #include "registry/taglistinfotable.h"
 

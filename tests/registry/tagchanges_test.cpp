@@ -121,6 +121,21 @@ TEST(TagDiff, ABigListWithAFewChangesGivesJustThem) {
 constexpr const char* kCsvHeader =
     "remark,\"CSV-Import-Export\"\n0.3\nTYPE,SCOPE,NAME,DESCRIPTION,DATATYPE,SPECIFIER,ATTRIBUTES\n";
 
+// A run inserted longer than the walk looks ahead: the tags after it are still found as kept.
+TEST(TagDiff, ALongInsertedRunLeavesTheRestKept) {
+    const std::vector<TagInfo> before{Tag(L"A"), Tag(L"B"), Tag(L"C", 34)};
+    std::vector<TagInfo> after;
+    for (int i = 0; i < 100; ++i) after.push_back(Tag(L"New" + std::to_wstring(i)));
+    after.push_back(Tag(L"A"));
+    after.push_back(Tag(L"B"));
+    after.push_back(Tag(L"C", 150));
+    const auto changes = DiffTags(before, after);
+    ASSERT_EQ(changes.size(), 101u);
+    EXPECT_EQ(changes[0], (TagChange{Kind::retyped, L"C", L"BOOL", L"INT"}));
+    EXPECT_EQ(changes[1], (TagChange{Kind::added, L"New0", L"", L"DINT"}));
+    EXPECT_EQ(changes[100], (TagChange{Kind::added, L"New99", L"", L"DINT"}));
+}
+
 // The exports: a list's second load records what changed; its first load and clearing record nothing.
 class TagChangeRecord : public testing::Test {
 protected:
