@@ -36,6 +36,9 @@ constexpr int kDialogMessageNumbers[] = {
     51183617,  51183618,  51183619, 51183620, 51183621, 51183622, 51183623,  // tag browser
     94011,     94012,     94013,    94016,    94025,    94027,    94028,     // grid, search, boxes
     95001,     95002,     95003,    95004,    95005,    95006,               // the host's route editor
+    97001,     97002,     97003,    97004,                                   // PLC captions
+    97011,     97012,     97013,    97014,    97015,    97016,    97017,     // import dialog's hint line
+    97018,     97019,     97020,    97021,    97022,                         // its hints, the list named
 };
 
 std::filesystem::path ShippedCatalogDir() {
