@@ -1,6 +1,8 @@
 // tagctl project-*: tag lists kept in a project file, with the tag data file and the label service's
 // source record beside it (apps/hostsession), so everything survives from one run to the next.
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -24,7 +26,9 @@
 namespace tagctl {
 namespace {
 
-constexpr auto kProgressAfter = std::chrono::milliseconds(500);
+// Progress lines are for a person watching: only on a terminal, and only once the work has taken a
+// second (scripts that read stderr get the failures alone).
+constexpr auto kProgressAfter = std::chrono::seconds(1);
 // How long a command that changes a project waits while another program holds it.
 constexpr auto kLockWait = std::chrono::seconds(10);
 
@@ -337,6 +341,7 @@ int RunUpdate(const Arguments& args) {
     }
 
     const auto start = std::chrono::steady_clock::now();
+    const bool watched = isatty(STDERR_FILENO) != 0;
     hostsession::LoadOutcomes outcomes;
     std::size_t updated = 0;
     std::size_t unchanged = 0;
@@ -350,7 +355,7 @@ int RunUpdate(const Arguments& args) {
             ++unchanged;
             continue;
         }
-        if (std::chrono::steady_clock::now() - start > kProgressAfter) {
+        if (watched && std::chrono::steady_clock::now() - start > kProgressAfter) {
             std::cerr << "tagctl: updating " << (n + 1) << "/" << chosen.size() << ": " << name << '\n';
         }
         std::string why;
