@@ -205,9 +205,12 @@ int RunAdd(const Arguments& args) {
     std::error_code ec;
     const std::wstring source =
         text::PathFromBytes(std::filesystem::absolute(given, ec).lexically_normal().native());
-    if (ec || !devodi2::IsAcceptedSourcePath(source)) {
-        return Fail(fileapi::IsDirectory(source) ? given + ": is a folder, not a tag export file"
-                                                 : given + ": no such file");
+    const devodi2::SourcePathVerdict path =
+        ec ? devodi2::SourcePathVerdict::path_missing : devodi2::CheckSourcePath(source);
+    if (path != devodi2::SourcePathVerdict::path_accepted) {
+        return Fail(path == devodi2::SourcePathVerdict::path_folder
+                        ? given + ": is a folder, not a tag export file"
+                        : given + ": no such file");
     }
     const std::wstring listName = name ? Wide(*name) : devodi2::DefaultListName(source);
     if (listName.size() > static_cast<std::size_t>(devodi2::kMaxListNameLength)) {

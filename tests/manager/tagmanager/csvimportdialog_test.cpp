@@ -348,13 +348,16 @@ TEST_F(ImportDialog, ADuplicateNamesTheListThatAlreadyReadsTheFile) {
     ReplaceText(ById<QLineEdit>(dialog.get(), id_path), QString::fromStdWString(existing));
     auto detail = std::make_shared<QString>();
     auto text = std::make_shared<QString>();
-    auto shown = dialogharness::WhenMessageBox([detail, text](QMessageBox* box) {
+    auto title = std::make_shared<QString>();
+    auto shown = dialogharness::WhenMessageBox([detail, text, title](QMessageBox* box) {
         *text = box->text();
         *detail = box->informativeText();
+        *title = box->windowTitle();
         box->accept();
     });
     Click(ById<QPushButton>(dialog.get(), id_ok));
     EXPECT_TRUE(*shown);
+    EXPECT_EQ(*title, QStringLiteral("태그 목록 추가")) << "the dialog's caption, in the session's language";
     EXPECT_EQ(*text, devodi2::LangText(94036));
     EXPECT_EQ(*detail, devodi2::LangText(97022).arg("existing", "1", "0-FF"));
     EXPECT_TRUE(detail->startsWith(QStringLiteral("다른 태그 목록"))) << detail->toStdString();

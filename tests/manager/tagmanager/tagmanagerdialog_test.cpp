@@ -175,18 +175,22 @@ TEST_F(TagManagerDialog, DeleteAnsweredNoKeepsTheList) {
 }
 
 TEST_F(TagManagerDialog, DeleteNamesTheListItIsAbout) {
+    dialogharness::ScopedEnv language("DEZODUZUDU_LANG", "ko");
     AddLoadedList("a.csv", 1);
     AddLoadedList("b.csv", 3, L"2-5");
     devodi2::GetTagListInfoTable().Lists()[1].name = L"Packaging";
     Run([&](devodi2::CVudOdoDlg& dialog) {
         ClickRow(List(dialog), 1);
         auto detail = std::make_shared<QString>();
-        auto shown = dialogharness::WhenMessageBox([detail](QMessageBox* box) {
+        auto title = std::make_shared<QString>();
+        auto shown = dialogharness::WhenMessageBox([detail, title](QMessageBox* box) {
             *detail = box->informativeText();
+            *title = box->windowTitle();
             box->reject();
         });
         Click(ById<QPushButton>(&dialog, id_delete));
         EXPECT_TRUE(*shown);
+        EXPECT_EQ(*title, QStringLiteral("태그 관리자")) << "the dialog's caption, in the session's language";
         EXPECT_EQ(*detail, devodi2::LangText(97021).arg("Packaging", "3", "2-5"));
         EXPECT_TRUE(detail->contains(QStringLiteral("Packaging")));
         EXPECT_EQ(List(dialog)->model()->rowCount(), 2);
