@@ -21,17 +21,24 @@
 namespace {
 
 class Screenshots : public tagmanagertest::TagManagerDialogFixture,
-                    public ::testing::WithParamInterface<const char*> {};
+                    public ::testing::WithParamInterface<const char*> {
+protected:
+    // A plant's four lists: two current, one changed on disk (returned) and one whose file is gone.
+    std::wstring AddPlantLists() {
+        AddLoadedList("plant/tags/Line_3_Main.L5X", 1);
+        AddLoadedList("plant/tags/Packaging.L5K", 1, L"2-5");
+        const auto changed = AddLoadedList("plant/tags/Utilities.csv", 3, L"0-7");
+        testsupport::SetModificationTime(changed, 1'000'000'000);
+        const auto missing = AddLoadedList("plant/old/Boiler.L5X", 3, L"1-FF");
+        std::filesystem::remove(missing);
+        return changed;
+    }
+};
 
 TEST_P(Screenshots, OfBothDialogs) {
     if (std::getenv("DEVODI2_SCREENSHOT_DIR") == nullptr) GTEST_SKIP() << "DEVODI2_SCREENSHOT_DIR is not set";
     dialogharness::ScopedEnv language("DEZODUZUDU_LANG", GetParam());
-    AddLoadedList("plant/tags/Line_3_Main.L5X", 1);
-    AddLoadedList("plant/tags/Packaging.L5K", 1, L"2-5");
-    const auto changed = AddLoadedList("plant/tags/Utilities.csv", 3, L"0-7");
-    testsupport::SetModificationTime(changed, 1'000'000'000);
-    const auto missing = AddLoadedList("plant/old/Boiler.L5X", 3, L"1-FF");
-    std::filesystem::remove(missing);
+    AddPlantLists();
 
     const std::string suffix = std::string("-") + GetParam();
     {
@@ -68,12 +75,7 @@ TEST_P(Screenshots, OfBothDialogs) {
 TEST_P(Screenshots, OfTheHintLineAndTheSelectedRedRow) {
     if (std::getenv("DEVODI2_SCREENSHOT_DIR") == nullptr) GTEST_SKIP() << "DEVODI2_SCREENSHOT_DIR is not set";
     dialogharness::ScopedEnv language("DEZODUZUDU_LANG", GetParam());
-    AddLoadedList("plant/tags/Line_3_Main.L5X", 1);
-    AddLoadedList("plant/tags/Packaging.L5K", 1, L"2-5");
-    const auto changed = AddLoadedList("plant/tags/Utilities.csv", 3, L"0-7");
-    testsupport::SetModificationTime(changed, 1'000'000'000);
-    const auto missing = AddLoadedList("plant/old/Boiler.L5X", 3, L"1-FF");
-    std::filesystem::remove(missing);
+    const auto changed = AddPlantLists();
     const std::string suffix = std::string("-") + GetParam();
     {
         devodi2::CVudOdoDlg dialog;
