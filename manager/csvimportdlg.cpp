@@ -13,8 +13,10 @@
 #include "devodi2/devodi2.h"
 #include "manager/controlid.h"
 #include "manager/csvimportrules.h"
+#include "manager/importhint.h"
 #include "manager/langtext.h"
 #include "manager/pathtooltip.h"
+#include "manager/taglistline.h"
 #include "manager/vudodolangcustfiledialog.h"
 #include "platform/voredo/voredo.h"
 #include "platform/vxcore/vxcore.h"
@@ -44,6 +46,7 @@ enum Message {
     msg_segment_rejected = 93922,
     msg_path_rejected = 94035,
     msg_duplicate = 94036,
+    msg_other_list = 97022,
 };
 
 constexpr int kDialogTexts[][2] = {
@@ -87,6 +90,14 @@ CCsvImportDlg::CCsvImportDlg(TagListInfoTable& workingCopy, int editIndex, QWidg
     browse_ = Make<QPushButton>(this, id_browse);
     ok_ = Make<QPushButton>(this, id_ok);
     cancel_ = Make<QPushButton>(this, id_cancel);
+    // Says why OK is disabled, or what OK would refuse, as the user types. Its width follows the
+    // fields (it does not widen the dialog) and its height is that of two lines (see OnInitDialog),
+    // so the dialog keeps its size whatever it says.
+    hint_ = new QLabel(this);
+    hint_->setObjectName(QStringLiteral("importHint"));
+    hint_->setWordWrap(true);
+    hint_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    hint_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     for (QPushButton* button : {route_, browse_, cancel_}) button->setAutoDefault(false);
     ok_->setDefault(true);
     nameLabel->setBuddy(name_);
@@ -117,7 +128,9 @@ CCsvImportDlg::CCsvImportDlg(TagListInfoTable& workingCopy, int editIndex, QWidg
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addSpacing(8);
+    layout->addSpacing(4);
+    layout->addWidget(hint_);
+    layout->addSpacing(4);
     layout->addLayout(buttons);
     // The dialog keeps the size of its contents: it cannot be resized.
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -132,7 +145,9 @@ CCsvImportDlg::CCsvImportDlg(TagListInfoTable& workingCopy, int editIndex, QWidg
         UpdatePathTip();
     });
     connect(name_, &QLineEdit::textChanged, this, &CCsvImportDlg::UpdateOkButton);
+    connect(segment_, &QLineEdit::textChanged, this, &CCsvImportDlg::UpdateOkButton);
     connect(channel_, &QComboBox::currentIndexChanged, this, &CCsvImportDlg::UpdatePlcCaption);
+    connect(channel_, &QComboBox::currentIndexChanged, this, &CCsvImportDlg::UpdateOkButton);
     connect(ok_, &QPushButton::clicked, this, &CCsvImportDlg::accept);
     connect(cancel_, &QPushButton::clicked, this, &CCsvImportDlg::reject);
 }
@@ -143,6 +158,7 @@ bool CCsvImportDlg::OnInitDialog() {
     const bool result = CVudOdoLangCustDialog::OnInitDialog();
     ApplyDialogTextTable(this, kDialogTexts);
     name_->setMaxLength(kMaxListNameLength);
+    hint_->setFixedHeight(2 * hint_->fontMetrics().lineSpacing());
 
     // Signals stay quiet while the entries are filled; the dependent texts are set explicitly below.
     const QSignalBlocker blockChannel(channel_);
@@ -192,8 +208,13 @@ void CCsvImportDlg::UpdatePlcCaption() {
     plcCaption_->setText(QString::fromStdWString(caption));
 }
 
+// The OK button and the hint line say the same check: the hint names what keeps OK disabled.
 void CCsvImportDlg::UpdateOkButton() {
-    ok_->setEnabled(IsImportOkEnabled(name_->text().toStdWString(), path_->text().toStdWString()));
+    const ImportOkCheck ok = CheckImportOk(name_->text().toStdWString(), path_->text().toStdWString());
+    ok_->setEnabled(ok.Enabled());
+    const SegmentVerdict segment = CheckSegment(segment_->text().toStdWString(), SelectedPlc()).verdict;
+    const int message = ImportHintMessage(ok, segment);
+    hint_->setText(message != 0 ? LangText(message) : QString());
 }
 
 void CCsvImportDlg::UpdatePathTip() {
@@ -231,8 +252,9 @@ void CCsvImportDlg::EditRoute() {
     if (text) segment_->setText(QString::fromStdWString(*text));
 }
 
-void CCsvImportDlg::Inform(int messageNumber) {
+void CCsvImportDlg::Inform(int messageNumber, const QString& detail) {
     QMessageBox box(QMessageBox::Information, windowTitle(), LangText(messageNumber), QMessageBox::Ok, this);
+    box.setInformativeText(detail);
     box.exec();
 }
 
@@ -259,7 +281,12 @@ void CCsvImportDlg::accept() {
             SelectWholeText(path_);
             return;
         case ImportOutcome::import_duplicate:
-            Inform(msg_duplicate);
+            // Names the list that already reads the file, so the user knows which one to change.
+            if (const TagListInfo* other = workingCopy_.TagListAt(static_cast<std::size_t>(committed))) {
+                Inform(msg_duplicate, TagListLine(msg_other_list, *other));
+            } else {
+                Inform(msg_duplicate);
+            }
             return;
     }
 }

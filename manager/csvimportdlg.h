@@ -46,13 +46,15 @@ private:
     vxcore::VxPlcIF* SelectedPlc() const;
     void ShowSegment(const std::wstring& segment);
     void UpdatePlcCaption();
+    // Enables OK and says in the hint line what stands in the way.
     void UpdateOkButton();
     void UpdatePathTip();
     void ApplyDefaultName();
     void PathEditLostFocus();
     void Browse();
     void EditRoute();
-    void Inform(int messageNumber);
+    // An information box; detail goes under the message.
+    void Inform(int messageNumber, const QString& detail = {});
 
     TagListInfoTable& workingCopy_;
     int editIndex_;
@@ -64,6 +66,7 @@ private:
     QComboBox* channel_ = nullptr;
     QLineEdit* segment_ = nullptr;
     QLabel* plcCaption_ = nullptr;
+    QLabel* hint_ = nullptr;
     QPushButton* browse_ = nullptr;
     QPushButton* route_ = nullptr;
     QPushButton* ok_ = nullptr;

@@ -16,7 +16,10 @@ ImportOutcome CommitEntries(TagListInfoTable& workingCopy, int editIndex, const 
 
     if (editIndex == -1) {
         const int added = workingCopy.AddTagList(entries.channel, *segment, entries.sourcePath);
-        if (added == -1) return ImportOutcome::import_duplicate;
+        if (added == -1) {
+            written = workingCopy.FindTagList(entries.channel, *segment, entries.sourcePath);
+            return ImportOutcome::import_duplicate;
+        }
         workingCopy.TagListAt(static_cast<std::size_t>(added))->name = entries.name;
         written = added;
         return ImportOutcome::import_committed;
@@ -31,7 +34,10 @@ ImportOutcome CommitEntries(TagListInfoTable& workingCopy, int editIndex, const 
         written = added;
         return ImportOutcome::import_committed;
     }
-    if (found != editIndex) return ImportOutcome::import_duplicate;
+    if (found != editIndex) {
+        written = found;
+        return ImportOutcome::import_duplicate;
+    }
     workingCopy.TagListAt(static_cast<std::size_t>(found))->name = entries.name;
     written = found;
     return ImportOutcome::import_committed;
@@ -64,13 +70,25 @@ std::wstring SegmentDisplayText(const std::wstring& segment, vxcore::VxPlcIF* pl
     return plc->RouteToText(&zero, &text) == 0 ? text : segment;
 }
 
+SourcePathVerdict CheckSourcePath(const std::wstring& path) {
+    using enum SourcePathVerdict;
+    if (path.empty()) return path_empty;
+    if (fileapi::IsRelative(path)) return path_relative;
+    if (!fileapi::Exists(path)) return path_missing;
+    if (fileapi::IsDirectory(path)) return path_folder;
+    return path_accepted;
+}
+
 bool IsAcceptedSourcePath(const std::wstring& path) {
-    return !path.empty() && fileapi::Exists(path) && !fileapi::IsDirectory(path) &&
-           !fileapi::IsRelative(path);
+    return CheckSourcePath(path) == SourcePathVerdict::path_accepted;
+}
+
+ImportOkCheck CheckImportOk(const std::wstring& name, const std::wstring& path) {
+    return {.nameEmpty = name.empty(), .path = CheckSourcePath(path)};
 }
 
 bool IsImportOkEnabled(const std::wstring& name, const std::wstring& path) {
-    return !name.empty() && IsAcceptedSourcePath(path);
+    return CheckImportOk(name, path).Enabled();
 }
 
 std::wstring DefaultListName(const std::wstring& path) {

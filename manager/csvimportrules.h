@@ -34,8 +34,25 @@ vxcore::VxPlcIF* ChannelPlc(vxcore::VxProject* project, int channel);
 // interface's text for the all-zero route when it has one.
 std::wstring SegmentDisplayText(const std::wstring& segment, vxcore::VxPlcIF* plc);
 
-// A source path the dialog accepts: not empty, existing, not a folder, not relative.
+// Why a source path is refused, or path_accepted.
+enum class SourcePathVerdict {
+    path_accepted,
+    path_empty,
+    path_relative,
+    path_missing,  // nothing at that path
+    path_folder,
+};
+// A source path the dialog accepts: not empty, not relative, existing, not a folder.
+SourcePathVerdict CheckSourcePath(const std::wstring& path);
 bool IsAcceptedSourcePath(const std::wstring& path);
+
+// The OK button's rule: a name and an accepted source path. Tells what keeps OK disabled.
+struct ImportOkCheck {
+    bool nameEmpty = false;
+    SourcePathVerdict path = SourcePathVerdict::path_accepted;
+    bool Enabled() const { return !nameEmpty && path == SourcePathVerdict::path_accepted; }
+};
+ImportOkCheck CheckImportOk(const std::wstring& name, const std::wstring& path);
 // Whether OK is enabled for these entries.
 bool IsImportOkEnabled(const std::wstring& name, const std::wstring& path);
 // The name proposed for a source path: its file name without extension, cut to 32 characters.
@@ -85,8 +102,9 @@ enum class ImportOutcome {
 };
 
 // Validates the entries and, when they pass, adds the list (editIndex -1) or changes the list at
-// editIndex in the working copy, and tells the index of the list it wrote in committedIndex. Any
-// outcome but import_committed leaves the working copy as it was.
+// editIndex in the working copy, and tells the index of the list it wrote in committedIndex (for
+// import_duplicate: the list that already has that identity; else -1). Any outcome but
+// import_committed leaves the working copy as it was.
 ImportOutcome CommitImport(TagListInfoTable& workingCopy, int editIndex, const ImportEntries& entries,
                            int* committedIndex = nullptr);
 

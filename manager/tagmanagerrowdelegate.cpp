@@ -5,9 +5,39 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include "manager/rowcolours.h"
 #include "manager/taglisttablemodel.h"
 
 namespace devodi2 {
+namespace {
+
+Rgb ToRgb(const QColor& colour) {
+    return {colour.red(), colour.green(), colour.blue()};
+}
+
+QColor ToColor(Rgb colour) {
+    return {colour.red, colour.green, colour.blue};
+}
+
+}  // namespace
+
+RowColours TagManagerRowDelegate::ColoursOf(const QPalette& palette, QPalette::ColorGroup group,
+                                            bool selected, bool changed) {
+    const RowPalette rowPalette{ToRgb(palette.color(group, QPalette::Base)),
+                                ToRgb(palette.color(group, QPalette::Text)),
+                                ToRgb(palette.color(group, QPalette::Highlight)),
+                                ToRgb(palette.color(group, QPalette::HighlightedText))};
+    return TagManagerRowColours(rowPalette, selected, changed);
+}
+
+QPalette TagManagerRowDelegate::ReadableSelection(QPalette palette) {
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        const RowColours selected = ColoursOf(palette, group, true, false);
+        palette.setColor(group, QPalette::Highlight, ToColor(selected.background));
+        palette.setColor(group, QPalette::HighlightedText, ToColor(selected.text));
+    }
+    return palette;
+}
 
 int TagManagerRowDelegate::RowHeight(const QFontMetrics& metrics) {
     return metrics.ascent() + metrics.descent() + 2;
@@ -19,12 +49,10 @@ void TagManagerRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     const bool changed = index.data(TagListTableModel::role_changed).toBool();
     const QPalette::ColorGroup group =
         option.state.testFlag(QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
+    const RowColours colours = ColoursOf(option.palette, group, selected, changed);
     painter->save();
-    painter->fillRect(option.rect,
-                      option.palette.brush(group, selected ? QPalette::Highlight : QPalette::Base));
-    QColor textColour = option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
-    if (changed) textColour = QColor(255, 0, 0);
-    painter->setPen(textColour);
+    painter->fillRect(option.rect, ToColor(colours.background));
+    painter->setPen(ToColor(colours.text));
     painter->setFont(option.font);
     const QRect textRect = TextRect(option.rect);
     const QString text = option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,

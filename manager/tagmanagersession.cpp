@@ -17,7 +17,7 @@ TagManagerRow TagManagerSession::BuildRow(std::size_t index) const {
     TagManagerRow row;
     row.listIndex = static_cast<int>(index);
     row.columnText[0] = std::to_wstring(list.channel);
-    row.columnText[1] = list.segment.empty() ? std::wstring(L"0-FF") : list.segment;
+    row.columnText[1] = SegmentColumnText(list.segment);
     row.columnText[2] = list.name;
     // The same existence rule as CheckCsvExists, which hosts and tagctl show as "missing".
     const bool sourceExists = list.SourceExists();

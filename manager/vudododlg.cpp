@@ -15,6 +15,7 @@
 #include "manager/csvimportdlg.h"
 #include "manager/hostmessage.h"
 #include "manager/langtext.h"
+#include "manager/taglistline.h"
 #include "manager/taglisttablemodel.h"
 #include "manager/tagmanagerrowdelegate.h"
 
@@ -36,6 +37,7 @@ enum Message {
     msg_missing_source = 94018,
     msg_confirm_delete = 94019,
     msg_confirm_delete_all = 93924,
+    msg_selected_list = 97021,
 };
 
 constexpr int kDialogTexts[][2] = {
@@ -83,6 +85,7 @@ CVudOdoDlg::CVudOdoDlg(QWidget* owner)
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setTextElideMode(Qt::ElideRight);
     list_->setItemDelegate(new TagManagerRowDelegate(list_));
+    list_->setPalette(TagManagerRowDelegate::ReadableSelection(list_->palette()));
     list_->setModel(model_);
     list_->header()->setStretchLastSection(false);
     list_->header()->setSectionsMovable(false);
@@ -192,15 +195,24 @@ void CVudOdoDlg::EditList() {
     ShowRows(session_.ImportAccepted(committed));
 }
 
-bool CVudOdoDlg::AskYesNo(int messageNumber, bool yesIsDefault) {
+bool CVudOdoDlg::AskYesNo(int messageNumber, bool yesIsDefault, const QString& detail) {
     QMessageBox box(QMessageBox::Warning, windowTitle(), LangText(messageNumber),
                     QMessageBox::Yes | QMessageBox::No, this);
+    box.setInformativeText(detail);
     box.setDefaultButton(yesIsDefault ? QMessageBox::Yes : QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
 
 void CVudOdoDlg::DeleteList() {
-    if (!AskYesNo(msg_confirm_delete, true)) return;
+    // The question names the list it is about.
+    QString detail;
+    if (const auto row = SelectedRow()) {
+        const int listIndex = session_.Rows()[static_cast<std::size_t>(*row)].listIndex;
+        if (const TagListInfo* list = session_.WorkingCopy().TagListAt(static_cast<std::size_t>(listIndex))) {
+            detail = TagListLine(msg_selected_list, *list);
+        }
+    }
+    if (!AskYesNo(msg_confirm_delete, true, detail)) return;
     const auto outcome = session_.DeleteSelected(SelectedRow());
     ShowRows(outcome.selectRow);
     if (outcome.focus == TagManagerSession::Focus::focus_delete_button) delete_->setFocus();

@@ -43,7 +43,8 @@ private:
     void UpdateCommandStates();
     // Runs the import dialog on the working copy; the index of the list it wrote, or none on Cancel.
     std::optional<int> RunImportDialog(int editIndex, int helpContext);
-    bool AskYesNo(int messageNumber, bool yesIsDefault);
+    // A warning box with Yes and No; detail goes under the question.
+    bool AskYesNo(int messageNumber, bool yesIsDefault, const QString& detail = {});
 
     TagManagerSession session_;
     QTreeView* list_ = nullptr;

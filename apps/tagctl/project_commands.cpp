@@ -1,6 +1,8 @@
 // tagctl project-*: tag lists kept in a project file, with the tag data file and the label service's
 // source record beside it (apps/hostsession), so everything survives from one run to the next.
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -26,7 +28,9 @@
 namespace tagctl {
 namespace {
 
-constexpr auto kProgressAfter = std::chrono::milliseconds(500);
+// Progress lines are for a person watching: only on a terminal, and only once the work has taken a
+// second (scripts that read stderr get the failures alone).
+constexpr auto kProgressAfter = std::chrono::seconds(1);
 // How long a command that changes a project waits while another program holds it.
 constexpr auto kLockWait = std::chrono::seconds(10);
 
@@ -203,9 +207,12 @@ int RunAdd(const Arguments& args) {
     std::error_code ec;
     const std::wstring source =
         text::PathFromBytes(std::filesystem::absolute(given, ec).lexically_normal().native());
-    if (ec || !devodi2::IsAcceptedSourcePath(source)) {
-        return Fail(fileapi::IsDirectory(source) ? given + ": is a folder, not a tag export file"
-                                                 : given + ": no such file");
+    const devodi2::SourcePathVerdict path =
+        ec ? devodi2::SourcePathVerdict::path_missing : devodi2::CheckSourcePath(source);
+    if (path != devodi2::SourcePathVerdict::path_accepted) {
+        return Fail(path == devodi2::SourcePathVerdict::path_folder
+                        ? given + ": is a folder, not a tag export file"
+                        : given + ": no such file");
     }
     const std::wstring listName = name ? Wide(*name) : devodi2::DefaultListName(source);
     if (listName.size() > static_cast<std::size_t>(devodi2::kMaxListNameLength)) {
@@ -342,6 +349,7 @@ int RunUpdate(const Arguments& args) {
     }
 
     const auto start = std::chrono::steady_clock::now();
+    const bool watched = isatty(STDERR_FILENO) != 0;
     hostsession::LoadOutcomes outcomes;
     std::size_t updated = 0;
     std::size_t unchanged = 0;
@@ -359,7 +367,7 @@ int RunUpdate(const Arguments& args) {
             report.push_back(std::move(entry));
             continue;
         }
-        if (std::chrono::steady_clock::now() - start > kProgressAfter) {
+        if (watched && std::chrono::steady_clock::now() - start > kProgressAfter) {
             std::cerr << "tagctl: updating " << (n + 1) << "/" << chosen.size() << ": " << name << '\n';
         }
         std::string why;

@@ -89,6 +89,19 @@ bool AskOverwriteUnreadable(QWidget* parent, const std::vector<hostsession::Unre
 const char* kProjectFilter = "Projects (*.vxproj);;All files (*)";
 const char* kTagDataFilter = "Tag data files (*.tagdata);;All files (*)";
 
+// Asks where to save a file of one kind. A name typed without an extension gets the kind's, so
+// that the file shows under the kind's filter when it is opened again; whether to replace an
+// existing file is asked about that name.
+QString AskSaveFileName(QWidget* parent, const QString& title, const QString& start, const QString& filter,
+                        const QString& extension) {
+    QFileDialog dialog(parent, title, start, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(extension);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    const QStringList files = dialog.selectedFiles();
+    return files.isEmpty() ? QString() : files.front();
+}
+
 constexpr std::uint32_t kMaxTagLists = 128;  // as the tag manager allows
 constexpr std::size_t kMaxNameLength = 32;   // as the import dialog's name field
 constexpr int kMaxRecent = 8;
@@ -533,7 +546,8 @@ bool TagHostWindow::OnSave() {
 bool TagHostWindow::OnSaveAs() {
     const QString start = untitled_ ? QDir(StartFolder()).filePath(QStringLiteral("untitled.vxproj"))
                                     : FromPath(session_.ProjectFile());
-    const QString file = QFileDialog::getSaveFileName(this, tr("Save Project As"), start, tr(kProjectFilter));
+    const QString file =
+        AskSaveFileName(this, tr("Save Project As"), start, tr(kProjectFilter), QStringLiteral("vxproj"));
     if (file.isEmpty()) return false;
     const auto result = SaveProjectAs(ToPath(file));
     if (!result) QMessageBox::warning(this, tr("Save Project"), QString::fromStdString(result.error));
@@ -597,7 +611,7 @@ bool TagHostWindow::AddSourceFile(const std::filesystem::path& file) {
     const QString shown = QDir::toNativeSeparators(FromPath(file));
     auto refuse = [&](const QString& why) {
         Log(tr("%1 not added: %2").arg(shown, why));
-        QMessageBox::information(this, tr("Add Tag List"), tr("%1 was not added.\n\n%2").arg(shown, why));
+        QMessageBox::warning(this, tr("Add Tag List"), tr("%1 was not added.\n\n%2").arg(shown, why));
         return false;
     };
     vxcore::Project& project = session_.Project();
@@ -725,8 +739,8 @@ void TagHostWindow::OnUpdateSelected() {
 }
 
 void TagHostWindow::OnWriteTagData() {
-    const QString file =
-        QFileDialog::getSaveFileName(this, tr("Write Tag Data File"), StartFolder(), tr(kTagDataFilter));
+    const QString file = AskSaveFileName(this, tr("Write Tag Data File"), StartFolder(), tr(kTagDataFilter),
+                                         QStringLiteral("tagdata"));
     if (file.isEmpty()) return;
     const int ok = devodi2::TagDataFileWriteW(ToWide(file).c_str());
     Log(ok != 0 ? tr("Wrote %1").arg(file) : tr("Could not write %1").arg(file));

@@ -4,6 +4,18 @@
 #include <QColor>
 
 namespace taghost {
+namespace {
+
+// The Why cell puts the reason first: the label service names the file before its reason, and
+// the file has a column of its own, so it is left out here (the cell's tooltip keeps it).
+QString WhyText(const TagListRow& row) {
+    QString reason = QString::fromStdString(row.state.reason);
+    if (!row.sourcePath.empty())
+        reason.remove(QString::fromStdWString(row.sourcePath) + QStringLiteral(": "));
+    return reason;
+}
+
+}  // namespace
 
 void TagListTableModel::Reload(const hostsession::LoadOutcomes& outcomes) {
     beginResetModel();
@@ -32,7 +44,7 @@ QVariant TagListTableModel::Text(const TagListRow& row, int column) const {
         case column_state:
             return tr(hostsession::SourceStateWord(row.state.state));
         case column_reason:
-            return QString::fromStdString(row.state.reason);
+            return WhyText(row);
         case column_source:
             return QString::fromStdWString(row.sourcePath);
     }
@@ -47,7 +59,8 @@ QVariant TagListTableModel::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole:
             return Text(row, index.column());
         case Qt::ToolTipRole:
-            if (index.column() == column_state || index.column() == column_tags) {
+            if (index.column() == column_state || index.column() == column_tags ||
+                index.column() == column_reason) {
                 return row.state.reason.empty() ? QVariant() : QString::fromStdString(row.state.reason);
             }
             return Text(row, index.column()).toString();

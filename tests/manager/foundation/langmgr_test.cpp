@@ -26,7 +26,7 @@ namespace {
 using dialogharness::ScopedEnv;
 
 // Every message number the dialogs fetch: tag manager, import dialog, file filter, tag browser,
-// grid headings, search columns and message boxes.
+// grid headings, search columns and message boxes; and taghost's texts that follow the language.
 constexpr int kDialogMessageNumbers[] = {
     393217000, 393217001,                                                    // OK, Cancel
     51249153,  51249154,  51249155, 51249156, 51249157, 51249158,            // tag manager
@@ -36,6 +36,13 @@ constexpr int kDialogMessageNumbers[] = {
     51183617,  51183618,  51183619, 51183620, 51183621, 51183622, 51183623,  // tag browser
     94011,     94012,     94013,    94016,    94025,    94027,    94028,     // grid, search, boxes
     95001,     95002,     95003,    95004,    95005,    95006,               // the host's route editor
+    97001,     97002,     97003,    97004,                                   // PLC captions
+    97011,     97012,     97013,    97014,    97015,    97016,    97017,     // import dialog's hint line
+    97018,     97019,     97020,    97021,    97022,                         // its hints, the list named
+    96001,     96002,     96003,                                             // taghost: damaged tag data
+    96010,     96011,     96012,    96013,    96014,    96015,    96016,     // taghost: Tag Changes pane
+    96017,     96018,     96019,    96020,    96021,    96022,    96023,
+    96024,     96025,     96026,    96027,
 };
 
 std::filesystem::path ShippedCatalogDir() {

@@ -7,8 +7,10 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -180,6 +182,39 @@ TEST_F(TaghostWindow, AnUntitledProjectCannotBeSavedWithoutAName) {
     ASSERT_TRUE(window_->SaveProjectAs(demo_.Dir() / "new.vxproj"));
     EXPECT_TRUE(std::filesystem::exists(demo_.Dir() / "new.vxproj"));
 }
+
+struct SaveAsCase {
+    const char* title;
+    const char* typed;  // the name typed into the file dialog
+    const char* saved;  // the file written
+};
+
+class TaghostSaveAs : public TaghostWindow, public ::testing::WithParamInterface<SaveAsCase> {};
+
+TEST_P(TaghostSaveAs, AddsTheProjectExtensionWhenNoneIsTyped) {
+    const SaveAsCase& c = GetParam();
+    testsupport::TempDir target;
+    auto answered = dialogharness::WhenModal([&](QWidget* widget) {
+        auto* files = qobject_cast<QFileDialog*>(widget);
+        ASSERT_NE(files, nullptr);
+        files->setDirectory(QString::fromStdString(target.Path().string()));
+        auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        dialogharness::ReplaceText(name, QString::fromUtf8(c.typed));
+        QTest::keyClick(name, Qt::Key_Return);  // as the user confirms the typed name
+    });
+    MenuAction(QStringLiteral("Save Project &As..."))->trigger();
+    EXPECT_TRUE(*answered);
+    EXPECT_TRUE(std::filesystem::exists(target.Path() / c.saved)) << c.saved;
+    EXPECT_EQ(window_->Session().ProjectFile().filename(), c.saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, TaghostSaveAs,
+                         ::testing::Values(SaveAsCase{"no_extension", "plant", "plant.vxproj"},
+                                           SaveAsCase{"with_extension", "plant.vxproj", "plant.vxproj"},
+                                           SaveAsCase{"another_extension", "plant.v2", "plant.v2"},
+                                           SaveAsCase{"dotted_name", "line.3", "line.3"}),
+                         [](const auto& p) { return std::string(p.param.title); });
 
 TEST_F(TaghostWindow, IsTheHostMainWindowAndAnswersHelpForKnownContexts) {
     EXPECT_TRUE(devodi2::ForwardHelpToHost(nullptr, devodi2::kHelpContextTagManager));
@@ -462,6 +497,34 @@ TEST_F(TaghostStates, EveryStateSaysWhy) {
                   .toString()
                   .toStdString(),
               Row(L"broken").state.reason);
+}
+
+TEST_F(TaghostStates, TheWhyCellPutsTheReasonFirst) {
+    const auto broken =
+        Write("broken.L5X", "<?xml version=\"1.0\"?>\n<RSLogix5000Content SchemaRevision=\"1.0\"");
+    window_->AddSourceFile(broken);
+    const auto& rows = window_->Model().Rows();
+    const auto it = std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r.name == L"broken"; });
+    ASSERT_NE(it, rows.end());
+    const QModelIndex why = window_->Model().index(static_cast<int>(it - rows.begin()),
+                                                   taghost::TagListTableModel::column_reason);
+    const QString path = QString::fromStdString(broken.string());
+    const QString cell = why.data().toString();
+    EXPECT_TRUE(cell.startsWith(QStringLiteral("could not be read: "))) << cell.toStdString();
+    EXPECT_FALSE(cell.contains(path)) << "the file has its own column: " << cell.toStdString();
+    EXPECT_GT(cell.size(), QStringLiteral("could not be read: ").size()) << "the reason itself stays";
+    EXPECT_EQ(why.data(Qt::ToolTipRole).toString().toStdString(), it->state.reason) << "the whole text";
+    EXPECT_TRUE(why.data(Qt::ToolTipRole).toString().contains(path));
+}
+
+TEST_F(TaghostStates, AFileThatIsNotAddedIsAWarning) {
+    const auto file = Write("twice.csv", "Name,Data Type\nLevel,DINT\n");
+    ASSERT_TRUE(window_->AddSourceFile(file));
+    auto box = dialogharness::AnswerNextMessageBox(QMessageBox::Ok);
+    EXPECT_FALSE(window_->AddSourceFile(file));
+    EXPECT_TRUE(box->seen);
+    EXPECT_EQ(box->icon, QMessageBox::Warning);
+    EXPECT_TRUE(box->text.contains(QStringLiteral("twice"))) << box->text.toStdString();
 }
 
 TEST(SourceStateWords, AreTheOnesTagctlPrints) {

@@ -99,6 +99,18 @@ TEST_F(ImportDialog, OpensWithTextsChannelsCaptionAndDefaultSegment) {
     EXPECT_FALSE(ById<QPushButton>(dialog.get(), id_ok)->isEnabled());
 }
 
+TEST_F(ImportDialog, PlcCaptionsSpeakTheSessionLanguage) {
+    dialogharness::ScopedEnv language("DEZODUZUDU_LANG", "ko");
+    auto dialog = Open();
+    auto* caption = ById<QLabel>(dialog.get(), id_caption);
+    EXPECT_EQ(caption->text(), devodi2::LangText(97002));
+    ById<QComboBox>(dialog.get(), id_channel)->setCurrentIndex(1);  // channel 3, Logix serial
+    EXPECT_EQ(caption->text(), QStringLiteral("Allen-Bradley Logix (DF1 직렬)"));
+    std::wstring unknown;
+    EXPECT_EQ(GetPlcCaption(57, &unknown), 0);
+    EXPECT_EQ(unknown, L"알 수 없는 PLC (형식 57)");
+}
+
 TEST_F(ImportDialog, WithoutProjectOffersAQuestionMarkAndRejectsEverySegment) {
     devodi2::SetCoreProject(nullptr);
     auto dialog = Open();
@@ -133,6 +145,76 @@ TEST_F(ImportDialog, OkNeedsANameAndAnExistingAbsoluteFile) {
     EXPECT_TRUE(ok->isEnabled());
     ReplaceText(ById<QLineEdit>(dialog.get(), id_name), QString());
     EXPECT_FALSE(ok->isEnabled());
+}
+
+struct HintLineCase {
+    const char* title;
+    const char* language;
+    const char* name;
+    const char* path;  // FILE: an existing file, FOLDER: the test's folder, MISSING: a file that is not there
+    const char* segment;
+    bool okEnabled;
+    int message;  // the hint's text; 0: none
+};
+
+class ImportHintLine : public ImportDialog, public ::testing::WithParamInterface<HintLineCase> {
+protected:
+    QString PathText(const std::string& kind) const {
+        if (kind == "FILE") return QString::fromStdWString(existing);
+        if (kind == "FOLDER") return QString::fromStdWString(dir.Path().wstring());
+        if (kind == "MISSING") return QString::fromStdWString((dir.Path() / "none.csv").wstring());
+        return QString::fromStdString(kind);
+    }
+};
+
+TEST_P(ImportHintLine, SaysWhatStandsInTheWayAsTheUserTypes) {
+    const auto& c = GetParam();
+    dialogharness::ScopedEnv language("DEZODUZUDU_LANG", c.language);
+    auto dialog = Open();
+    auto* hint = dialog->findChild<QLabel*>(QStringLiteral("importHint"));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->text(), devodi2::LangText(97011)) << "opening: choose the source file";
+    const QSize size = dialog->size();
+
+    ReplaceText(ById<QLineEdit>(dialog.get(), id_segment), QString::fromUtf8(c.segment));
+    ReplaceText(ById<QLineEdit>(dialog.get(), id_name), QString::fromUtf8(c.name));
+    ReplaceText(ById<QLineEdit>(dialog.get(), id_path), PathText(c.path));
+    EXPECT_EQ(ById<QPushButton>(dialog.get(), id_ok)->isEnabled(), c.okEnabled);
+    EXPECT_EQ(hint->text(), c.message != 0 ? devodi2::LangText(c.message) : QString());
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(dialog->size(), size) << "the dialog keeps its size whatever the hint says";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImportHintLine,
+    ::testing::Values(HintLineCase{"relative_en", "en", "n", "existing.csv", "0-FF", false, 97012},
+                      HintLineCase{"relative_ko", "ko", "n", "existing.csv", "0-FF", false, 97012},
+                      HintLineCase{"folder_en", "en", "n", "FOLDER", "0-FF", false, 97014},
+                      HintLineCase{"folder_ko", "ko", "n", "FOLDER", "0-FF", false, 97014},
+                      HintLineCase{"missing_en", "en", "n", "MISSING", "0-FF", false, 97013},
+                      HintLineCase{"missing_ko", "ko", "n", "MISSING", "0-FF", false, 97013},
+                      HintLineCase{"no_name_en", "en", "", "FILE", "0-FF", false, 97015},
+                      HintLineCase{"bad_segment_en", "en", "n", "FILE", "2-x", true, 97019},
+                      HintLineCase{"bad_segment_ko", "ko", "n", "FILE", "2-x", true, 97019},
+                      HintLineCase{"empty_segment_en", "en", "n", "FILE", "", true, 97016},
+                      HintLineCase{"ready_en", "en", "n", "FILE", "2-5", true, 0},
+                      HintLineCase{"ready_ko", "ko", "n", "FILE", "0-FF", true, 0}),
+    [](const auto& param) { return std::string(param.param.title); });
+
+TEST_F(ImportDialog, HintFollowsTheChannel) {
+    auto dialog = Open();
+    auto* hint = dialog->findChild<QLabel*>(QStringLiteral("importHint"));
+    ASSERT_NE(hint, nullptr);
+    ReplaceText(ById<QLineEdit>(dialog.get(), id_name), QStringLiteral("n"));
+    ReplaceText(ById<QLineEdit>(dialog.get(), id_path), QString::fromStdWString(existing));
+    ReplaceText(ById<QLineEdit>(dialog.get(), id_segment), QStringLiteral("0-5/G"));
+    EXPECT_TRUE(hint->text().isEmpty()) << "channel 1's PLC takes a gateway route";
+    ById<QComboBox>(dialog.get(), id_channel)->setCurrentIndex(1);  // channel 3, Logix serial
+    EXPECT_EQ(hint->text(), devodi2::LangText(97020));
+    // What the hint announced is what OK then says.
+    auto box = AnswerNextMessageBox(QMessageBox::Ok);
+    Click(ById<QPushButton>(dialog.get(), id_ok));
+    EXPECT_EQ(box->text, devodi2::LangText(93922));
 }
 
 TEST_F(ImportDialog, DefaultNameWhenThePathLosesTheFocus) {
@@ -258,6 +340,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, ImportRejection,
                              RejectionCase{"not_a_route", "2-x", 93922, id_segment, "0-FF"},
                              RejectionCase{"duplicate_identity", "0-FF", 94036, 0, "0-FF"}),
                          [](const auto& param) { return std::string(param.param.title); });
+
+TEST_F(ImportDialog, ADuplicateNamesTheListThatAlreadyReadsTheFile) {
+    dialogharness::ScopedEnv language("DEZODUZUDU_LANG", "ko");
+    auto dialog = Open();
+    ReplaceText(ById<QLineEdit>(dialog.get(), id_name), QStringLiteral("n"));
+    ReplaceText(ById<QLineEdit>(dialog.get(), id_path), QString::fromStdWString(existing));
+    auto detail = std::make_shared<QString>();
+    auto text = std::make_shared<QString>();
+    auto title = std::make_shared<QString>();
+    auto shown = dialogharness::WhenMessageBox([detail, text, title](QMessageBox* box) {
+        *text = box->text();
+        *detail = box->informativeText();
+        *title = box->windowTitle();
+        box->accept();
+    });
+    Click(ById<QPushButton>(dialog.get(), id_ok));
+    EXPECT_TRUE(*shown);
+    EXPECT_EQ(*title, QStringLiteral("태그 목록 추가")) << "the dialog's caption, in the session's language";
+    EXPECT_EQ(*text, devodi2::LangText(94036));
+    EXPECT_EQ(*detail, devodi2::LangText(97022).arg("existing", "1", "0-FF"));
+    EXPECT_TRUE(detail->startsWith(QStringLiteral("다른 태그 목록"))) << detail->toStdString();
+    EXPECT_TRUE(dialog->isVisible());
+}
 
 TEST_F(ImportDialog, FlaggedRouteIsRefusedWhereThePlcTakesNone) {
     auto dialog = Open();

@@ -21,17 +21,24 @@
 namespace {
 
 class Screenshots : public tagmanagertest::TagManagerDialogFixture,
-                    public ::testing::WithParamInterface<const char*> {};
+                    public ::testing::WithParamInterface<const char*> {
+protected:
+    // A plant's four lists: two current, one changed on disk (returned) and one whose file is gone.
+    std::wstring AddPlantLists() {
+        AddLoadedList("plant/tags/Line_3_Main.L5X", 1);
+        AddLoadedList("plant/tags/Packaging.L5K", 1, L"2-5");
+        const auto changed = AddLoadedList("plant/tags/Utilities.csv", 3, L"0-7");
+        testsupport::SetModificationTime(changed, 1'000'000'000);
+        const auto missing = AddLoadedList("plant/old/Boiler.L5X", 3, L"1-FF");
+        std::filesystem::remove(missing);
+        return changed;
+    }
+};
 
 TEST_P(Screenshots, OfBothDialogs) {
     if (std::getenv("DEVODI2_SCREENSHOT_DIR") == nullptr) GTEST_SKIP() << "DEVODI2_SCREENSHOT_DIR is not set";
     dialogharness::ScopedEnv language("DEZODUZUDU_LANG", GetParam());
-    AddLoadedList("plant/tags/Line_3_Main.L5X", 1);
-    AddLoadedList("plant/tags/Packaging.L5K", 1, L"2-5");
-    const auto changed = AddLoadedList("plant/tags/Utilities.csv", 3, L"0-7");
-    testsupport::SetModificationTime(changed, 1'000'000'000);
-    const auto missing = AddLoadedList("plant/old/Boiler.L5X", 3, L"1-FF");
-    std::filesystem::remove(missing);
+    AddPlantLists();
 
     const std::string suffix = std::string("-") + GetParam();
     {
@@ -59,6 +66,46 @@ TEST_P(Screenshots, OfBothDialogs) {
         dialog.show();
         tagmanagertest::WaitUntilActive(&dialog);
         EXPECT_TRUE(dialogharness::SaveScreenshot(dialog, "import-dialog-change" + suffix));
+        dialog.reject();
+    }
+}
+
+// The import dialog's hint line: a relative path, a folder, a bad segment; and the tag manager with
+// a changed (red) row selected, drawn in colours that read at 4.5:1.
+TEST_P(Screenshots, OfTheHintLineAndTheSelectedRedRow) {
+    if (std::getenv("DEVODI2_SCREENSHOT_DIR") == nullptr) GTEST_SKIP() << "DEVODI2_SCREENSHOT_DIR is not set";
+    dialogharness::ScopedEnv language("DEZODUZUDU_LANG", GetParam());
+    const auto changed = AddPlantLists();
+    const std::string suffix = std::string("-") + GetParam();
+    {
+        devodi2::CVudOdoDlg dialog;
+        dialog.show();
+        tagmanagertest::WaitUntilActive(&dialog);
+        tagmanagertest::ClickRow(dialogharness::ById<QTreeView>(&dialog, 100), 2);
+        EXPECT_TRUE(dialogharness::SaveScreenshot(dialog, "tag-manager-selected-red" + suffix));
+        dialog.reject();
+    }
+    struct Entry {
+        const char* name;
+        QString path;
+        const char* segment;
+    };
+    const Entry entries[] = {
+        {"import-hint-relative", QStringLiteral("tags/Line_3_Main.L5X"), "0-FF"},
+        {"import-hint-folder", QString::fromStdWString(dir.Path().wstring()), "0-FF"},
+        {"import-hint-segment", QString::fromStdWString(changed), "2.5"},
+    };
+    for (const Entry& entry : entries) {
+        devodi2::TagListInfoTable copy = devodi2::GetTagListInfoTable();
+        devodi2::CCsvImportDlg dialog(copy, -1, nullptr);
+        dialog.show();
+        tagmanagertest::WaitUntilActive(&dialog);
+        dialogharness::ReplaceText(dialogharness::ById<QLineEdit>(&dialog, 1010),
+                                   QStringLiteral("Utilities"));
+        dialogharness::ReplaceText(dialogharness::ById<QLineEdit>(&dialog, 1009),
+                                   QString::fromUtf8(entry.segment));
+        dialogharness::ReplaceText(dialogharness::ById<QLineEdit>(&dialog, 1008), entry.path);
+        EXPECT_TRUE(dialogharness::SaveScreenshot(dialog, entry.name + suffix));
         dialog.reject();
     }
 }

@@ -19,7 +19,9 @@
 #include "manager/csvimportdlg.h"
 #include "manager/hostmessage.h"
 #include "manager/langtext.h"
+#include "manager/rowcolours.h"
 #include "manager/taglisttablemodel.h"
+#include "manager/tagmanagerrowdelegate.h"
 #include "manager/vudododlg.h"
 #include "platform/vxcore/routedialog/routedialog.h"
 
@@ -172,6 +174,30 @@ TEST_F(TagManagerDialog, DeleteAnsweredNoKeepsTheList) {
     EXPECT_TRUE(host.messages.empty()) << "nothing changed and every source matches the service's record";
 }
 
+TEST_F(TagManagerDialog, DeleteNamesTheListItIsAbout) {
+    dialogharness::ScopedEnv language("DEZODUZUDU_LANG", "ko");
+    AddLoadedList("a.csv", 1);
+    AddLoadedList("b.csv", 3, L"2-5");
+    devodi2::GetTagListInfoTable().Lists()[1].name = L"Packaging";
+    Run([&](devodi2::CVudOdoDlg& dialog) {
+        ClickRow(List(dialog), 1);
+        auto detail = std::make_shared<QString>();
+        auto title = std::make_shared<QString>();
+        auto shown = dialogharness::WhenMessageBox([detail, title](QMessageBox* box) {
+            *detail = box->informativeText();
+            *title = box->windowTitle();
+            box->reject();
+        });
+        Click(ById<QPushButton>(&dialog, id_delete));
+        EXPECT_TRUE(*shown);
+        EXPECT_EQ(*title, QStringLiteral("태그 관리자")) << "the dialog's caption, in the session's language";
+        EXPECT_EQ(*detail, devodi2::LangText(97021).arg("Packaging", "3", "2-5"));
+        EXPECT_TRUE(detail->contains(QStringLiteral("Packaging")));
+        EXPECT_EQ(List(dialog)->model()->rowCount(), 2);
+        Click(ById<QPushButton>(&dialog, id_cancel));
+    });
+}
+
 TEST_F(TagManagerDialog, DeleteAnsweredYesSelectsTheNewLastRow) {
     AddLoadedList("a.csv", 1);
     AddLoadedList("b.csv", 2);
@@ -317,6 +343,25 @@ TEST_F(TagManagerLayout, TextsColumnsAndAFixedSize) {
     dialog.reject();
 }
 
+// Neither dialog can be resized, so neither offers to maximize: the title bar has the close box only.
+TEST_F(TagManagerLayout, NoMaximizeButtonOnEitherDialog) {
+    devodi2::CVudOdoDlg manager;
+    devodi2::TagListInfoTable copy;
+    devodi2::CCsvImportDlg import(copy, -1, nullptr);
+    for (QDialog* dialog : std::initializer_list<QDialog*>{&manager, &import}) {
+        dialog->show();
+        tagmanagertest::WaitUntilActive(dialog);
+        const Qt::WindowFlags flags = dialog->windowFlags();
+        EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint)) << "the buttons are the ones asked for";
+        EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+        EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+        EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+        EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+        EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
+        dialog->reject();
+    }
+}
+
 // Colours as drawn and as asked for differ by a little rounding.
 bool Near(const QColor& drawn, const QColor& asked) {
     return std::abs(drawn.red() - asked.red()) <= 4 && std::abs(drawn.green() - asked.green()) <= 4 &&
@@ -360,6 +405,58 @@ TEST_F(TagManagerLayout, ChangedRowsAreRedEvenWhenSelected) {
     EXPECT_TRUE(Near(image.pixelColor(gap), list->palette().color(QPalette::Active, QPalette::Highlight)));
     EXPECT_TRUE(Near(image.pixelColor(gap.x(), rowRect(0).center().y()),
                      list->palette().color(QPalette::Active, QPalette::Base)));
+    dialog.reject();
+}
+
+// Whether some pixel of the rectangle comes close to that colour: glyph strokes of the dialog's
+// size are smoothed into the background, so few pixels if any have the text colour itself.
+bool HasPixelNear(const QImage& image, const QRect& rect, const QColor& colour) {
+    constexpr int kTolerance = 48;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) <= kTolerance &&
+                std::abs(c.green() - colour.green()) <= kTolerance &&
+                std::abs(c.blue() - colour.blue()) <= kTolerance) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+TEST_F(TagManagerLayout, SelectedRowsReadAtLeastFourAndAHalfToOneAsDrawn) {
+    AddLoadedList("same.csv", 1);
+    const auto changed = AddLoadedList("changed.csv", 2);
+    testsupport::SetModificationTime(changed, 1'000'000'000);
+    devodi2::CVudOdoDlg dialog;
+    dialog.show();
+    tagmanagertest::WaitUntilActive(&dialog);
+    QTreeView* list = ById<QTreeView>(&dialog, id_list);
+    const auto rowRect = [&](int row) {
+        const QRect first = list->visualRect(list->model()->index(row, 0));
+        return QRect(0, first.top(), list->viewport()->width(), first.height());
+    };
+    const QPoint gap(list->header()->sectionPosition(1) - 3, 0);
+
+    for (const int row : {0, 1}) {
+        const bool isChanged = row == 1;
+        ClickRow(list, row);
+        const QImage image = list->viewport()->grab().toImage();
+        const devodi2::RowColours expected =
+            devodi2::TagManagerRowDelegate::ColoursOf(list->palette(), QPalette::Active, true, isChanged);
+        const QColor background = image.pixelColor(gap.x(), rowRect(row).center().y());
+        const QColor text(expected.text.red, expected.text.green, expected.text.blue);
+        EXPECT_TRUE(HasPixelNear(image, rowRect(row), text)) << "row " << row << ": its text colour is drawn";
+        const QColor asked(expected.background.red, expected.background.green, expected.background.blue);
+        EXPECT_TRUE(Near(background, asked)) << "row " << row << ": the readable highlight is drawn";
+        EXPECT_GE(devodi2::ContrastRatio(expected.background, expected.text), devodi2::kReadableContrast)
+            << "row " << row;
+        // Unselected, the changed row keeps the pure red on the window colour.
+        const QColor other = image.pixelColor(gap.x(), rowRect(1 - row).center().y());
+        EXPECT_TRUE(Near(other, list->palette().color(QPalette::Active, QPalette::Base)));
+    }
+    EXPECT_GT(RedPixels(list->viewport()->grab().toImage(), rowRect(1)), 0);
     dialog.reject();
 }
 
