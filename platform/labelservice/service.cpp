@@ -78,6 +78,11 @@ int CVIROdozovAzaza::LoadLabels(CVIROdozovAzazaContainer* container, int channel
         lastError_ = native + ": " + result.error;
         return 0;
     }
+    // What a list takes must read back from the tag data file, which holds it to the same limit.
+    if (std::string excess = labelservice::ListTextExcess(result.labels); !excess.empty()) {
+        lastError_ = native + ": " + excess;
+        return 0;
+    }
     // The labels are handed over, not copied: nothing here needs them afterwards.
     container->TakeLabels(result.labels);
     record_[{channel, OrEmpty(segment), path}] = *timeBefore;

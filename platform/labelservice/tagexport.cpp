@@ -52,6 +52,27 @@ ReadOptions WithTextLimit(const ReadOptions& given, std::size_t fileBytes) {
 
 }  // namespace
 
+namespace {
+
+// 1234567 as "1,234,567".
+std::string Grouped(std::uint64_t number) {
+    std::string digits = std::to_string(number);
+    for (auto at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, 1, ',');
+    return digits;
+}
+
+}  // namespace
+
+std::string ListTextExcess(std::span<const Label> labels) {
+    std::uint64_t chars = 0;
+    for (const Label& label : labels) chars += LabelTextChars(label);
+    const std::uint64_t limit = ListTextLimit(labels.size());
+    if (chars <= limit) return {};
+    return "the tags' names and comments add up to " + Grouped(chars) +
+           " characters, more than a tag list holds (" + std::to_string(kListTextCharsPerTag) +
+           " a tag on average, at least " + Grouped(kListTextCharsMinimum) + ": here " + Grouped(limit) + ")";
+}
+
 std::uint64_t LabelTextLimit(std::size_t fileBytes) {
     return std::uint64_t{64} * fileBytes + (std::uint64_t{32} << 20);
 }
