@@ -37,6 +37,9 @@ std::int32_t AsSigned(std::uint32_t value) {
     return static_cast<std::int32_t>(value);
 }
 
+// The import refuses a text longer than an entry holds, so what it takes reads back whole.
+static_assert(labelservice::kMaxLabelTextUnits == kMaxTextUnits);
+
 constexpr std::uint64_t kTextCharsPerByte = 64;
 constexpr std::uint64_t kTextCharsFloor = std::uint64_t{16} << 20;
 

@@ -60,6 +60,14 @@ inline std::uint64_t LabelTextChars(const Label& label) {
 // when they fit.
 std::string ListTextExcess(std::span<const Label> labels);
 
+// The longest name or comment a tag data file holds whole: its length field counts 16 bits of UTF-16
+// code units, and the writer cuts a longer text. The import refuses a label with a longer one.
+inline constexpr std::size_t kMaxLabelTextUnits = 65535;
+
+// One line for people naming the first label whose name or comment is longer than
+// kMaxLabelTextUnits; empty when none is.
+std::string LabelTextTooLong(std::span<const Label> labels);
+
 struct ReadResult {
     bool ok = false;
     std::string error;  // one line for people when !ok

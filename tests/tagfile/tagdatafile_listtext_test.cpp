@@ -97,6 +97,68 @@ INSTANTIATE_TEST_SUITE_P(
                    "(512 a tag on average, at least 4,096: here 4,096)"}),
     CaseLabel());
 
+// A name or comment longer than a tag data file's entry (65,535 UTF-16 code units) would be cut by the
+// writer: the import refuses it, and takes one that fits whole.
+struct LongCommentCase {
+    const char* label;
+    std::string comment;  // UTF-8
+    const char* refusal;  // the error after the path; null when accepted
+};
+
+void PrintTo(const LongCommentCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class ImportLongCommentTest : public testing::TestWithParam<LongCommentCase> {
+protected:
+    void TearDown() override { service.ClearSourceRecord(); }
+    CVIROdozovAzaza& service = *CVIROdozovAzaza::GetInstance();
+};
+
+TEST_P(ImportLongCommentTest, IsRefusedOrReadsBackWhole) {
+    const LongCommentCase& c = GetParam();
+    // 150 more tags leave the list's texts within their limit.
+    std::string l5x =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<RSLogix5000Content TargetType=\"Controller\">"
+        "<Controller Name=\"C\"><Tags><Tag Name=\"Long\" DataType=\"DINT\"><Description><![CDATA[" +
+        c.comment + "]]></Description></Tag>";
+    for (int i = 0; i < 150; ++i) l5x += "<Tag Name=\"P" + std::to_string(i) + "\" DataType=\"DINT\"/>";
+    testsupport::TempDir dir;
+    const auto source = dir.Write("long.L5X", l5x + "</Tags></Controller></RSLogix5000Content>\n");
+    devodi2::CVIROdozovAzazaContainerImpl container;
+    const int loaded = service.LoadLabels(&container, 1, L"", source.wstring().c_str(), -1);
+    if (c.refusal != nullptr) {
+        EXPECT_EQ(loaded, 0);
+        EXPECT_EQ(service.LastError(), source.string() + ": " + c.refusal);
+        return;
+    }
+    ASSERT_EQ(loaded, 1) << service.LastError();
+    const TagListInfoTable table =
+        Table({List(L"Long", 1, source.wstring(), L"", 7, std::move(container.Tags()))});
+    TagListInfoTable read;
+    EXPECT_EQ(devodi2::ReadTagDataImage(devodi2::EncodeTagDataImage(table), read).status, devodi2::read_ok);
+    EXPECT_EQ(read, table);
+}
+
+std::string Repeated(const std::string& text, std::size_t times) {
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i) out += text;
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Imports, ImportLongCommentTest,
+    testing::Values(
+        LongCommentCase{"FitsAnEntry", std::string(65535, 'c'), nullptr},
+        LongCommentCase{"OneUnitTooLong", std::string(65536, 'c'),
+                        "the comment of tag Long is 65,536 UTF-16 code units long, more than a tag data "
+                        "file holds (65,535)"},
+        // 32,768 characters above U+FFFF take two units each.
+        LongCommentCase{"PairsTooLong", Repeated("\xF0\x9F\x98\x80", 32768),
+                        "the comment of tag Long is 65,536 UTF-16 code units long, more than a tag data "
+                        "file holds (65,535)"}),
+    CaseLabel());
+
 // The reader holds each list to the import's limit: the list over it, and every later one, is not read.
 struct ReadCase {
     const char* label;
