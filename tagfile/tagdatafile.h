@@ -45,7 +45,7 @@ enum TagDataDamage {
     damage_list_count,      // larger than the file can hold; no list was read
     damage_tag_count,       // of list listIndex, larger than the file can hold; the lists before it were read
     damage_text_volume,     // the tags' texts of list listIndex add up to more than ListTextLimit allows
-    damage_list_texts,      // the lists' own texts up to list listIndex take more than the file's size allows
+    damage_file_texts,      // the texts up to list listIndex take more than the file's size allows
     damage_string_section,  // cut short or without its end marker; every list was read
 };
 
@@ -70,12 +70,13 @@ std::vector<std::uint8_t> EncodeTagDataImage(const TagListInfoTable& table);
 
 TagDataWriteResult WriteTagDataFile(const std::wstring& path, const TagListInfoTable& table);
 
-// How many characters the lists' own texts (names, source paths, segments) read from a file may add up
-// to: a tag data file stores each distinct text once, and every record that uses it gets its own copy,
-// so a small file could otherwise make the table hold gigabytes. 64 characters per byte of the file,
-// and 16 Mi more, are far above what real tables reach (a list record takes 28 bytes, a list name at
-// most 32 characters, and a source path shared by many lists is rare). The tags' texts are held to
-// labelservice::ListTextLimit per list instead, the limit the import applies.
+// How many characters the texts of the tags and lists read from a file may add up to: a tag data file
+// stores each distinct text once, and every record that uses it gets its own copy, so a small file
+// could otherwise make the table hold gigabytes. 64 characters per byte of the file, and 16 Mi more,
+// are far above what real tables reach (200,000 tags that all share a 300-character comment take
+// 61 M characters from a 9 MB file, a tenth of the limit's ratio part alone), and three times what a
+// list within labelservice::ListTextLimit takes from its own tag records (24 bytes a tag). Each list's
+// tags are held to that limit too: it bounds what one list takes and is the limit the import applies.
 std::uint64_t TagDataTextLimit(std::size_t fileBytes);
 
 // Empties the table, then rebuilds it from the image read by the main cursor.

@@ -10,9 +10,9 @@
 //    every later one are dropped.
 // Both give read_damaged, which still counts as a tag data file that was read. So do:
 //  - a list whose tags' names and comments add up to more than ListTextLimit of its tag count (the
-//    import's own limit; each record gets its own copy of a pooled text), or lists whose own texts
-//    add up to more than TagDataTextLimit of the image's size: reading stops at that list, as for a
-//    tag count;
+//    limit the import applies), or texts that add up to more than TagDataTextLimit of the image's
+//    size (each record gets its own copy of a pooled text): reading stops at that list, as for a tag
+//    count;
 //  - a string section cut short or without its end marker: what was read stays, as the format
 //    defines it, but the caller learns that the file was damaged.
 //
@@ -43,7 +43,7 @@ static_assert(labelservice::kMaxLabelTextUnits == kMaxTextUnits);
 constexpr std::uint64_t kTextCharsPerByte = 64;
 constexpr std::uint64_t kTextCharsFloor = std::uint64_t{16} << 20;
 
-// Characters of the lists' own texts (names, source paths, segments) taken so far, against the limit.
+// Characters taken from the string table so far, against the limit.
 struct TextBudget {
     std::uint64_t used = 0;
     std::uint64_t limit = 0;
@@ -55,8 +55,8 @@ struct TextBudget {
     bool Exceeded() const { return used > limit; }
 };
 
-void ReadTagRecord(CTagDataReader& tags, const CTagDataReader& strings, TagInfo& tag) {
-    tag.name = strings.GetString(tags.ReadUInt(4));
+void ReadTagRecord(CTagDataReader& tags, const CTagDataReader& strings, TextBudget& budget, TagInfo& tag) {
+    tag.name = budget.Take(strings.GetString(tags.ReadUInt(4)));
     tag.dataType = AsSigned(tags.ReadUInt(2));
     tags.ReadUInt(2);
     // The dimensions end at the first one that is 0 or negative.
@@ -66,7 +66,7 @@ void ReadTagRecord(CTagDataReader& tags, const CTagDataReader& strings, TagInfo&
         more = more && count > 0;
         if (more) tag.dimensions.push_back(count);
     }
-    tag.comment = strings.GetString(tags.ReadUInt(4));
+    tag.comment = budget.Take(strings.GetString(tags.ReadUInt(4)));
 }
 
 // Reads one list record; its tag count is returned apart, as the file holds it.
@@ -135,11 +135,11 @@ std::string TagDataReadResult::Description() const {
                            std::to_string(labelservice::kListTextCharsPerTag) +
                            " a tag on average); only the " + std::to_string(listIndex) +
                            " lists before it were read";
-                case damage_list_texts:
-                    return "damaged: the names, source paths and segments of the lists up to list " +
-                           std::to_string(listIndex) + " are too large for the file's size (more than " +
-                           std::to_string(value) + " characters in all); only the " +
-                           std::to_string(listIndex) + " lists before it were read";
+                case damage_file_texts:
+                    return "damaged: the texts of list " + std::to_string(listIndex) +
+                           " are too large for the file's size (more than " + std::to_string(value) +
+                           " characters in all); only the " + std::to_string(listIndex) +
+                           " lists before it were read";
                 case damage_string_section:
                     return "damaged: the string section is cut short or has no end marker; texts may be "
                            "missing or incomplete";
@@ -181,25 +181,26 @@ TagDataReadResult ReadTagDataImage(CTagDataReader& image, TagListInfoTable& tabl
     for (std::int32_t i = 0; i < listCount; ++i) {
         std::int32_t tagCount = 0;
         TagListInfo list = ReadListRecord(*lists, image, budget, tagCount);
-        if (budget.Exceeded()) {
-            return Outcome(read_damaged, 0, static_cast<std::int64_t>(budget.limit),
-                           static_cast<std::size_t>(i), damage_list_texts);
-        }
         if (tagCount > 0) {
             if (!Fits(tagCount, tags.get(), kTagRecordSize)) {
                 return Outcome(read_damaged, 0, tagCount, static_cast<std::size_t>(i), damage_tag_count);
             }
             list.tags.resize(static_cast<std::size_t>(tagCount));
-            const std::uint64_t limit = labelservice::ListTextLimit(list.tags.size());
-            std::uint64_t chars = 0;
+            const std::uint64_t listLimit = labelservice::ListTextLimit(list.tags.size());
+            std::uint64_t listChars = 0;
             for (TagInfo& tag : list.tags) {
-                ReadTagRecord(*tags, image, tag);
-                chars += labelservice::LabelTextChars(tag);
-                if (chars > limit) {
-                    return Outcome(read_damaged, 0, static_cast<std::int64_t>(limit),
+                if (budget.Exceeded()) break;
+                ReadTagRecord(*tags, image, budget, tag);
+                listChars += labelservice::LabelTextChars(tag);
+                if (listChars > listLimit) {
+                    return Outcome(read_damaged, 0, static_cast<std::int64_t>(listLimit),
                                    static_cast<std::size_t>(i), damage_text_volume);
                 }
             }
+        }
+        if (budget.Exceeded()) {
+            return Outcome(read_damaged, 0, static_cast<std::int64_t>(budget.limit),
+                           static_cast<std::size_t>(i), damage_file_texts);
         }
         table.Append(std::move(list));
     }

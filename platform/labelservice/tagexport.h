@@ -39,13 +39,18 @@ struct ReadOptions {
 // per byte, and a million labels (maxLabels) from a small file still get 32 characters each.
 std::uint64_t LabelTextLimit(std::size_t fileBytes);
 
+// The longest name or comment a tag data file holds whole: its length field counts 16 bits of UTF-16
+// code units, and the writer cuts a longer text. The import refuses a label with a longer one.
+inline constexpr std::size_t kMaxLabelTextUnits = 65535;
+
 // How many characters the names and comments of one tag list's tags may add up to: 512 a tag on
-// average, and 4,096 in any case. A Logix tag's name and description fit well within it, while a
-// small file cannot make one list hold gigabytes by repeating a text (a structure member's
-// description is copied into every tag of its type; a tag data file pools equal texts). The import
-// refuses a list over it and the tag data reader reads none, so every list accepted reads back.
+// average, and in any case as much as one tag with the longest name and comment a tag data file holds.
+// A Logix tag's name and description fit well within it, while a small file cannot make one list hold
+// gigabytes by repeating a text (a structure member's description is copied into every tag of its
+// type; a tag data file pools equal texts). The import refuses a list over it and the tag data reader
+// reads none, so every list accepted reads back.
 inline constexpr std::uint64_t kListTextCharsPerTag = 512;
-inline constexpr std::uint64_t kListTextCharsMinimum = 4096;
+inline constexpr std::uint64_t kListTextCharsMinimum = 2 * kMaxLabelTextUnits;
 constexpr std::uint64_t ListTextLimit(std::uint64_t tagCount) {
     return std::max(kListTextCharsPerTag * tagCount, kListTextCharsMinimum);
 }
@@ -59,10 +64,6 @@ inline std::uint64_t LabelTextChars(const Label& label) {
 // One line for people when the labels' texts add up to more than ListTextLimit allows them; empty
 // when they fit.
 std::string ListTextExcess(std::span<const Label> labels);
-
-// The longest name or comment a tag data file holds whole: its length field counts 16 bits of UTF-16
-// code units, and the writer cuts a longer text. The import refuses a label with a longer one.
-inline constexpr std::size_t kMaxLabelTextUnits = 65535;
 
 // One line for people naming the first label whose name or comment is longer than
 // kMaxLabelTextUnits; empty when none is.

@@ -235,7 +235,7 @@ TEST(TagctlTagFile, FailedPackKeepsThePreviousFile) {
 TEST(TagctlTagFile, PackRefusesAListWhoseTextsTheReaderWouldNotRead) {
     for (const std::size_t over : {0u, 1u}) {
         TempDir dir;
-        // A tag named "T" and a comment that brings the list to the least any list may hold, or one more.
+        // Tags named "A" and "B" whose comments bring the list to the least any list may hold, or one more.
         const json table = {
             {"lists",
              {{{"name", "Small"},
@@ -250,10 +250,14 @@ TEST(TagctlTagFile, PackRefusesAListWhoseTextsTheReaderWouldNotRead) {
                {"segment", ""},
                {"sourceTime", 0},
                {"tags",
-                {{{"name", "T"},
+                {{{"name", "A"},
                   {"dataType", 151},
                   {"dimensions", json::array()},
-                  {"comment", std::string(4095 + over, 'c')}}}}}}}};
+                  {"comment", std::string(65535, 'a')}},
+                 {{"name", "B"},
+                  {"dataType", 151},
+                  {"dimensions", json::array()},
+                  {"comment", std::string(65533 + over, 'b')}}}}}}}};
         const auto in = dir.Write("in.json", table.dump());
         const auto out = dir.Path() / "out.dat";
         const auto pack = RunProgram("tagctl", {"pack", in.string(), out.string()});
@@ -267,8 +271,8 @@ TEST(TagctlTagFile, PackRefusesAListWhoseTextsTheReaderWouldNotRead) {
         EXPECT_EQ(pack.exitCode, 1);
         EXPECT_EQ(pack.err,
                   "tagctl: " + in.string() +
-                      ": lists[1]: the tags' names and comments add up to 4,097 characters, more than a "
-                      "tag list holds (512 a tag on average, at least 4,096: here 4,096); " +
+                      ": lists[1]: the tags' names and comments add up to 131,071 characters, more than a "
+                      "tag list holds (512 a tag on average, at least 131,070: here 131,070); " +
                       out.string() + " was not written\n");
         EXPECT_FALSE(std::filesystem::exists(out));
     }

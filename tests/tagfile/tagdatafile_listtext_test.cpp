@@ -86,15 +86,15 @@ INSTANTIATE_TEST_SUITE_P(
         // 2,000 tags (1,000 and their members) that share a 20,000-character member description.
         ImportCase{"DescriptionCopiedIntoManyTags", 1000, 20000,
                    "the tags' names and comments add up to 20,009,780 characters, more than a tag list holds "
-                   "(512 a tag on average, at least 4,096: here 1,024,000)"},
+                   "(512 a tag on average, at least 131,070: here 1,024,000)"},
         ImportCase{"OneCharacterOver", 1000, LongestAccepted(1000) + 1,
                    "the tags' names and comments add up to 1,024,780 characters, more than a tag list holds "
-                   "(512 a tag on average, at least 4,096: here 1,024,000)"},
+                   "(512 a tag on average, at least 131,070: here 1,024,000)"},
         ImportCase{"JustUnder", 1000, LongestAccepted(1000), nullptr},
         ImportCase{"FewTagsWithinTheMinimum", 2, LongestAccepted(2), nullptr},
         ImportCase{"FewTagsOverTheMinimum", 2, LongestAccepted(2) + 1,
-                   "the tags' names and comments add up to 4,098 characters, more than a tag list holds "
-                   "(512 a tag on average, at least 4,096: here 4,096)"}),
+                   "the tags' names and comments add up to 131,072 characters, more than a tag list holds "
+                   "(512 a tag on average, at least 131,070: here 131,070)"}),
     CaseLabel());
 
 // A name or comment longer than a tag data file's entry (65,535 UTF-16 code units) would be cut by the
@@ -203,17 +203,15 @@ TEST_P(ReaderListTextTest, ReadsAListWithinTheLimitAndStopsAtOneOver) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, ReaderListTextTest,
-                         testing::Values(ReadCase{"OneTagAtTheMinimum", 1, 0, 0},
-                                         ReadCase{"OneTagOverTheMinimum", 1, 0, 1},
-                                         ReadCase{"FewTagsAtTheMinimum", 3, 100, 0},
-                                         ReadCase{"FewTagsOverTheMinimum", 3, 100, 1},
+                         testing::Values(ReadCase{"FewTagsAtTheMinimum", 3, 40000, 0},
+                                         ReadCase{"FewTagsOverTheMinimum", 3, 40000, 1},
                                          ReadCase{"ManyTagsAtTheLimit", 1000, 500, 0},
                                          ReadCase{"ManyTagsOverTheLimit", 1000, 500, 1}),
                          CaseLabel());
 
-// The lists' own texts have a budget by the file's size. Many lists that share one long source path
-// are within it; the longest texts shared by many lists are not.
-TEST(ListOwnTexts, RealisticListsAreReadAndSharedLongTextsAreStopped) {
+// All texts together have a budget by the file's size. Many lists that share one long source path are
+// within it; the longest texts shared by many lists are not.
+TEST(FileTextVolume, RealisticListsAreReadAndSharedLongTextsAreStopped) {
     const std::wstring path = L"/plant/" + std::wstring(1000, L'p') + L"/line.L5X";
     std::vector<devodi2::TagListInfo> lists;
     for (int i = 0; i < 3000; ++i) {
@@ -234,7 +232,7 @@ TEST(ListOwnTexts, RealisticListsAreReadAndSharedLongTextsAreStopped) {
     for (int i = 0; i < 300; ++i) builder.ListRecord(0, 1, 0, 0, 0, 0, 0);
     builder.Entry(std::u16string(0xFFFF, u'x')).U32(0);
     const auto result = devodi2::ReadTagDataImage(builder.Get(), read);
-    EXPECT_EQ(result.damage, devodi2::damage_list_texts);
+    EXPECT_EQ(result.damage, devodi2::damage_file_texts);
     EXPECT_THAT(result.Description(), HasSubstr("are too large for the file's size"));
     EXPECT_LT(read.Count(), 300u);
 }
