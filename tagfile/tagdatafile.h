@@ -44,7 +44,8 @@ enum TagDataDamage {
     damage_none,
     damage_list_count,      // larger than the file can hold; no list was read
     damage_tag_count,       // of list listIndex, larger than the file can hold; the lists before it were read
-    damage_text_volume,     // the texts of list listIndex take more than the file's size allows
+    damage_text_volume,     // the tags' texts of list listIndex add up to more than ListTextLimit allows
+    damage_file_texts,      // the texts up to list listIndex take more than the file's size allows
     damage_string_section,  // cut short or without its end marker; every list was read
 };
 
@@ -73,7 +74,9 @@ TagDataWriteResult WriteTagDataFile(const std::wstring& path, const TagListInfoT
 // stores each distinct text once, and every record that uses it gets its own copy, so a small file
 // could otherwise make the table hold gigabytes. 64 characters per byte of the file, and 16 Mi more,
 // are far above what real tables reach (200,000 tags that all share a 300-character comment take
-// 61 M characters from a 9 MB file, a tenth of the limit's ratio part alone).
+// 61 M characters from a 9 MB file, a tenth of the limit's ratio part alone), and three times what a
+// list within labelservice::ListTextLimit takes from its own tag records (24 bytes a tag). Each list's
+// tags are held to that limit too: it bounds what one list takes and is the limit the import applies.
 std::uint64_t TagDataTextLimit(std::size_t fileBytes);
 
 // Empties the table, then rebuilds it from the image read by the main cursor.

@@ -9,8 +9,10 @@
 //    reading at that list: the lists before it, each read whole, stay in the table; that list and
 //    every later one are dropped.
 // Both give read_damaged, which still counts as a tag data file that was read. So do:
-//  - texts that add up to more than TagDataTextLimit of the image's size (each record gets its own
-//    copy of a pooled text): reading stops at the list where that happens, as for a tag count;
+//  - a list whose tags' names and comments add up to more than ListTextLimit of its tag count (the
+//    limit the import applies), or texts that add up to more than TagDataTextLimit of the image's
+//    size (each record gets its own copy of a pooled text): reading stops at that list, as for a tag
+//    count;
 //  - a string section cut short or without its end marker: what was read stays, as the format
 //    defines it, but the caller learns that the file was damaged.
 //
@@ -21,6 +23,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/labelservice/tagexport.h"
 #include "tagfile/tagdatafile.h"
 #include "tagfile/tagdataformat.h"
 #include "tagfile/tagdatareader.h"
@@ -33,6 +36,9 @@ using namespace tagdata;
 std::int32_t AsSigned(std::uint32_t value) {
     return static_cast<std::int32_t>(value);
 }
+
+// The import refuses a text longer than an entry holds, so what it takes reads back whole.
+static_assert(labelservice::kMaxLabelTextUnits == kMaxTextUnits);
 
 constexpr std::uint64_t kTextCharsPerByte = 64;
 constexpr std::uint64_t kTextCharsFloor = std::uint64_t{16} << 20;
@@ -124,6 +130,13 @@ std::string TagDataReadResult::Description() const {
                            std::to_string(listIndex) + " lists before it were read";
                 case damage_text_volume:
                     return "damaged: the texts of list " + std::to_string(listIndex) +
+                           " are too large: its tags' names and comments add up to more than " +
+                           std::to_string(value) + " characters (" +
+                           std::to_string(labelservice::kListTextCharsPerTag) +
+                           " a tag on average); only the " + std::to_string(listIndex) +
+                           " lists before it were read";
+                case damage_file_texts:
+                    return "damaged: the texts of list " + std::to_string(listIndex) +
                            " are too large for the file's size (more than " + std::to_string(value) +
                            " characters in all); only the " + std::to_string(listIndex) +
                            " lists before it were read";
@@ -173,14 +186,21 @@ TagDataReadResult ReadTagDataImage(CTagDataReader& image, TagListInfoTable& tabl
                 return Outcome(read_damaged, 0, tagCount, static_cast<std::size_t>(i), damage_tag_count);
             }
             list.tags.resize(static_cast<std::size_t>(tagCount));
+            const std::uint64_t listLimit = labelservice::ListTextLimit(list.tags.size());
+            std::uint64_t listChars = 0;
             for (TagInfo& tag : list.tags) {
                 if (budget.Exceeded()) break;
                 ReadTagRecord(*tags, image, budget, tag);
+                listChars += labelservice::LabelTextChars(tag);
+                if (listChars > listLimit) {
+                    return Outcome(read_damaged, 0, static_cast<std::int64_t>(listLimit),
+                                   static_cast<std::size_t>(i), damage_text_volume);
+                }
             }
         }
         if (budget.Exceeded()) {
             return Outcome(read_damaged, 0, static_cast<std::int64_t>(budget.limit),
-                           static_cast<std::size_t>(i), damage_text_volume);
+                           static_cast<std::size_t>(i), damage_file_texts);
         }
         table.Append(std::move(list));
     }

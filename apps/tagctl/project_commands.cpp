@@ -13,6 +13,7 @@
 #include "apps/hostsession/tagchanges.h"
 #include "apps/tagctl/changeprint.h"
 #include "apps/tagctl/commands.h"
+#include "apps/tagctl/projectfilerole.h"
 #include "apps/tagctl/tablejson.h"
 #include "devodi2/devodi2.h"
 #include "manager/csvimportrules.h"
@@ -361,7 +362,9 @@ int RunUpdate(const Arguments& args) {
         const std::string name = Utf8(Table().Lists()[i].name);
         Json entry{{"index", i}, {"name", name}};
         const bool named = given == 2;
-        if (!named && !force && devodi2::CheckCsvExists(index) == 1 && devodi2::CheckCsvTime(index) == 0) {
+        // Only a current list is left alone: a source that is missing, a folder or unreadable fails below.
+        if (!named && !force &&
+            hostsession::ListStateOf(index, outcomes).state == hostsession::SourceState::current) {
             ++unchanged;
             entry["result"] = "unchanged";
             report.push_back(std::move(entry));
@@ -419,6 +422,17 @@ int RunWriteTags(const Arguments& args) {
     const bool force = args.Flag("--force");
     if (operands.size() != 1 && operands.size() != 2)
         return Fail("usage: tagctl project-write-tags PROJECT [FILE] [--force]");
+    if (operands.size() == 2) {
+        if (const auto match = MatchProjectFile(operands[0], operands[1])) {
+            if (match->role == ProjectFileRole::tag_data) {
+                return Fail(operands[1] + ": is " + ProjectFileRoleName(match->role) + " (" +
+                            match->companion.string() + "); run 'tagctl project-write-tags " + operands[0] +
+                            "' without FILE, which saves the project as one unit");
+            }
+            return Fail(operands[1] + ": is " + ProjectFileRoleName(match->role) + " (" +
+                        match->companion.string() + "); tag data is not written there");
+        }
+    }
     hostsession::HostSession session;
     if (!OpenProject(session, operands[0], operands.size() == 2 ? Access::read_only : Access::change))
         return 1;
@@ -441,6 +455,14 @@ int RunReadTags(const Arguments& args) {
     const bool force = args.Flag("--force");
     if (operands.size() != 1 && operands.size() != 2)
         return Fail("usage: tagctl project-read-tags PROJECT [FILE] [--force]");
+    // The project's own tag data file may be read again; its other files hold no tag data.
+    if (operands.size() == 2) {
+        const auto match = MatchProjectFile(operands[0], operands[1]);
+        if (match && match->role != ProjectFileRole::tag_data) {
+            return Fail(operands[1] + ": is " + ProjectFileRoleName(match->role) + " (" +
+                        match->companion.string() + "), not a tag data file; nothing was read");
+        }
+    }
     hostsession::HostSession session;
     if (!OpenProject(session, operands[0], operands.size() == 2 ? Access::change : Access::read_only))
         return 1;

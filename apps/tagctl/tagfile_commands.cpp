@@ -9,6 +9,7 @@
 #include "apps/tagctl/tablejson.h"
 #include "apps/tagctl/tagprint.h"
 #include "platform/fileapi/wholefile.h"
+#include "platform/labelservice/tagexport.h"
 #include "platform/text/text.h"
 #include "registry/taglistinfotable.h"
 #include "tagfile/tagdatafile.h"
@@ -50,6 +51,14 @@ int RunPack(const Arguments& args) {
         return Fail(in + ": " + e.what());
     }
     if (table.Empty()) return Fail(in + ": no tag list to write; " + out + " was not written");
+    // The import's limit: a list over it would read back damaged.
+    for (std::size_t i = 0; i < table.Count(); ++i) {
+        const std::string excess = labelservice::ListTextExcess(table.Lists()[i].tags);
+        if (!excess.empty()) {
+            return Fail(in + ": lists[" + std::to_string(i) + "]: " + excess + "; " + out +
+                        " was not written");
+        }
+    }
     const devodi2::TagDataWriteResult result = devodi2::WriteTagDataFile(text::PathFromBytes(out), table);
     if (result.status != devodi2::write_ok) return Fail("cannot write " + out + ": " + result.Description());
     return 0;

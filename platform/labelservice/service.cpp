@@ -78,6 +78,13 @@ int CVIROdozovAzaza::LoadLabels(CVIROdozovAzazaContainer* container, int channel
         lastError_ = native + ": " + result.error;
         return 0;
     }
+    // What a list takes must read back whole from the tag data file, which holds it to the same limits.
+    std::string refusal = labelservice::ListTextExcess(result.labels);
+    if (refusal.empty()) refusal = labelservice::LabelTextTooLong(result.labels);
+    if (!refusal.empty()) {
+        lastError_ = native + ": " + refusal;
+        return 0;
+    }
     // The labels are handed over, not copied: nothing here needs them afterwards.
     container->TakeLabels(result.labels);
     record_[{channel, OrEmpty(segment), path}] = *timeBefore;

@@ -2,6 +2,7 @@
 
 #include "platform/labelservice/readers.h"
 #include "platform/labelservice/text_decoding.h"
+#include "platform/text/text.h"
 
 namespace labelservice {
 namespace {
@@ -50,7 +51,56 @@ ReadOptions WithTextLimit(const ReadOptions& given, std::size_t fileBytes) {
     return options;
 }
 
+// 1234567 as "1,234,567".
+std::string Grouped(std::uint64_t number) {
+    std::string digits = std::to_string(number);
+    for (auto at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, 1, ',');
+    return digits;
+}
+
 }  // namespace
+
+std::string ListTextExcess(std::span<const Label> labels) {
+    std::uint64_t chars = 0;
+    for (const Label& label : labels) chars += LabelTextChars(label);
+    const std::uint64_t limit = ListTextLimit(labels.size());
+    if (chars <= limit) return {};
+    return "the tags' names and comments add up to " + Grouped(chars) +
+           " characters, more than a tag list holds (" + std::to_string(kListTextCharsPerTag) +
+           " a tag on average, at least " + Grouped(kListTextCharsMinimum) + ": here " + Grouped(limit) + ")";
+}
+
+namespace {
+
+// Characters above U+FFFF take two.
+std::size_t Utf16Units(const std::wstring& text) {
+    std::size_t units = text.size();
+    for (const wchar_t c : text) units += static_cast<std::uint32_t>(c) > 0xFFFF ? 1 : 0;
+    return units;
+}
+
+// The start of a name, for a message.
+std::string Shortened(const std::wstring& name) {
+    constexpr std::size_t kShown = 40;
+    return name.size() <= kShown ? text::ToUtf8(name) : text::ToUtf8(name.substr(0, kShown)) + "...";
+}
+
+}  // namespace
+
+std::string LabelTextTooLong(std::span<const Label> labels) {
+    for (const Label& label : labels) {
+        const std::size_t nameUnits = Utf16Units(label.name);
+        const std::size_t commentUnits = Utf16Units(label.comment);
+        if (nameUnits <= kMaxLabelTextUnits && commentUnits <= kMaxLabelTextUnits) continue;
+        const std::string what =
+            nameUnits > kMaxLabelTextUnits
+                ? "the name of tag " + Shortened(label.name) + " is " + Grouped(nameUnits)
+                : "the comment of tag " + Shortened(label.name) + " is " + Grouped(commentUnits);
+        return what + " UTF-16 code units long, more than a tag data file holds (" +
+               Grouped(kMaxLabelTextUnits) + ")";
+    }
+    return {};
+}
 
 std::uint64_t LabelTextLimit(std::size_t fileBytes) {
     return std::uint64_t{64} * fileBytes + (std::uint64_t{32} << 20);

@@ -2,6 +2,7 @@
 
 // Readers of PLC tag export files. Pure functions over bytes in memory: no file system, no state.
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -37,6 +38,36 @@ struct ReadOptions {
 // 64 characters per byte of the file, and 32 Mi more: real exports deliver less than one character
 // per byte, and a million labels (maxLabels) from a small file still get 32 characters each.
 std::uint64_t LabelTextLimit(std::size_t fileBytes);
+
+// The longest name or comment a tag data file holds whole: its length field counts 16 bits of UTF-16
+// code units, and the writer cuts a longer text. The import refuses a label with a longer one.
+inline constexpr std::size_t kMaxLabelTextUnits = 65535;
+
+// How many characters the names and comments of one tag list's tags may add up to: 512 a tag on
+// average, and in any case as much as one tag with the longest name and comment a tag data file holds.
+// A Logix tag's name and description fit well within it, while a small file cannot make one list hold
+// gigabytes by repeating a text (a structure member's description is copied into every tag of its
+// type; a tag data file pools equal texts). The import refuses a list over it and the tag data reader
+// reads none, so every list accepted reads back.
+inline constexpr std::uint64_t kListTextCharsPerTag = 512;
+inline constexpr std::uint64_t kListTextCharsMinimum = 2 * kMaxLabelTextUnits;
+constexpr std::uint64_t ListTextLimit(std::uint64_t tagCount) {
+    return std::max(kListTextCharsPerTag * tagCount, kListTextCharsMinimum);
+}
+
+// What a label adds to its list's texts, as ListTextLimit counts them: the wide characters of its
+// name and comment.
+inline std::uint64_t LabelTextChars(const Label& label) {
+    return label.name.size() + label.comment.size();
+}
+
+// One line for people when the labels' texts add up to more than ListTextLimit allows them; empty
+// when they fit.
+std::string ListTextExcess(std::span<const Label> labels);
+
+// One line for people naming the first label whose name or comment is longer than
+// kMaxLabelTextUnits; empty when none is.
+std::string LabelTextTooLong(std::span<const Label> labels);
 
 struct ReadResult {
     bool ok = false;

@@ -230,4 +230,52 @@ TEST(TagctlTagFile, FailedPackKeepsThePreviousFile) {
     EXPECT_EQ(ReadFile(dir.Path() / "out.dat" / "keep.txt"), "keep me");
 }
 
+// pack holds each list to the import's limit on its tags' texts, since the reader does: a list one
+// character over it is refused, one at it is written and reads back.
+TEST(TagctlTagFile, PackRefusesAListWhoseTextsTheReaderWouldNotRead) {
+    for (const std::size_t over : {0u, 1u}) {
+        TempDir dir;
+        // Tags named "A" and "B" whose comments bring the list to the least any list may hold, or one more.
+        const json table = {
+            {"lists",
+             {{{"name", "Small"},
+               {"sourcePath", "/plc/a.csv"},
+               {"channel", 1},
+               {"segment", ""},
+               {"sourceTime", 0},
+               {"tags", {{{"name", "A"}, {"dataType", 34}, {"dimensions", json::array()}, {"comment", ""}}}}},
+              {{"name", "Long"},
+               {"sourcePath", "/plc/b.csv"},
+               {"channel", 1},
+               {"segment", ""},
+               {"sourceTime", 0},
+               {"tags",
+                {{{"name", "A"},
+                  {"dataType", 151},
+                  {"dimensions", json::array()},
+                  {"comment", std::string(65535, 'a')}},
+                 {{"name", "B"},
+                  {"dataType", 151},
+                  {"dimensions", json::array()},
+                  {"comment", std::string(65533 + over, 'b')}}}}}}}};
+        const auto in = dir.Write("in.json", table.dump());
+        const auto out = dir.Path() / "out.dat";
+        const auto pack = RunProgram("tagctl", {"pack", in.string(), out.string()});
+        if (over == 0) {
+            ASSERT_EQ(pack.exitCode, 0) << pack.err;
+            const auto dump = RunProgram("tagctl", {"dump", "--json", out.string()});
+            EXPECT_EQ(dump.exitCode, 0) << dump.err;
+            EXPECT_EQ(json::parse(dump.out), table);
+            continue;
+        }
+        EXPECT_EQ(pack.exitCode, 1);
+        EXPECT_EQ(pack.err,
+                  "tagctl: " + in.string() +
+                      ": lists[1]: the tags' names and comments add up to 131,071 characters, more than a "
+                      "tag list holds (512 a tag on average, at least 131,070: here 131,070); " +
+                      out.string() + " was not written\n");
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "apps/tagctl/jsontext.h"
@@ -278,6 +279,152 @@ TEST_F(TagctlProjectTest, ACompanionFileThatCannotBeReadIsNotOverwritten) {
         std::filesystem::remove(project);
         std::filesystem::remove(project + ".tagdata");
         std::filesystem::remove(project + ".sources");
+    }
+}
+
+// A source that is a folder or cannot be opened fails the update as a missing one does: the list is
+// named on stderr with the reason, keeps its tags, and the exit code is 1.
+TEST_F(TagctlProjectTest, ASourceThatCannotBeReadFailsTheUpdate) {
+    for (const bool folder : {true, false}) {
+        SCOPED_TRACE(folder ? "a folder" : "no permission");
+        CreateWithTwoLists();
+        Run({"project-update", project});
+        const std::string source = Source("line3_filler.L5X");
+        if (folder) {
+            std::filesystem::remove(source);
+            std::filesystem::create_directory(source);
+        } else {
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path())) {
+                std::filesystem::permissions(entry.path(), std::filesystem::perms::all);
+            }
+            std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);
+            ASSERT_EQ(::chmod(source.c_str(), 0), 0);
+        }
+        // As root, permissions stop nothing: that case runs as another user.
+        const auto run = folder ? Tagctl : TagctlWithoutPrivileges;
+        const ProcessResult lists = run({"project-lists", "--json", project});
+        EXPECT_EQ(Json::parse(lists.out)["lists"][1]["source"], "unreadable") << lists.err;
+
+        const ProcessResult update = run({"project-update", project});
+        EXPECT_EQ(update.exitCode, 1);
+        EXPECT_EQ(update.out, "updated 0 tag lists, 1 unchanged, 1 failed\n");
+        EXPECT_NE(update.err.find("tagctl: line3_filler: tags not updated: " + source + ": "),
+                  std::string::npos)
+            << update.err;
+        EXPECT_NE(update.err.find("tagctl: 1 tag lists could not be updated\n"), std::string::npos)
+            << update.err;
+        EXPECT_GT(Lists()["lists"][1]["tagCount"].get<int>(), 0) << "the list keeps its tags";
+
+        ::chmod(source.c_str(), 0644);
+        std::filesystem::remove_all(source);
+        std::filesystem::copy_file(ExampleTags() / "line3_filler.L5X", source);
+        for (const char* suffix : {"", ".tagdata", ".sources"}) std::filesystem::remove(project + suffix);
+    }
+}
+
+// FILE of project-write-tags and project-read-tags is never one of the project's other files, by any
+// path or link to it: the command is refused with one line and every file of the project stays as it was.
+struct WrongFileCase {
+    const char* label;
+    // FILE, made from the project's path in the folder (links and folders are made here).
+    std::string (*file)(const std::string& project, const std::filesystem::path& dir);
+    const char* role;
+    const char* suffix;  // of the project's file that FILE is
+};
+
+void PrintTo(const WrongFileCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class TagctlWrongFileTest : public TagctlProjectTest, public testing::WithParamInterface<WrongFileCase> {};
+
+TEST_P(TagctlWrongFileTest, IsRefusedAndTheProjectsFilesStayAsTheyWere) {
+    CreateWithTwoLists();
+    Run({"project-update", project});
+    Run({"project-write-tags", project});
+    std::map<std::string, std::string> before;
+    for (const char* suffix : {"", ".tagdata", ".sources", ".lock"}) {
+        before[suffix] = testsupport::ReadFile(project + suffix);
+    }
+    const std::string file = GetParam().file(project, dir.Path());
+    const std::string named = std::string(GetParam().role) + " (" + project + GetParam().suffix + ")";
+
+    const ProcessResult write = Tagctl({"project-write-tags", project, file});
+    EXPECT_EQ(write.exitCode, 1);
+    EXPECT_EQ(write.err, "tagctl: " + file + ": is " + named + "; tag data is not written there\n");
+    const ProcessResult read = Tagctl({"project-read-tags", project, file});
+    EXPECT_EQ(read.exitCode, 1);
+    EXPECT_EQ(read.err, "tagctl: " + file + ": is " + named + ", not a tag data file; nothing was read\n");
+
+    for (const auto& [suffix, bytes] : before)
+        EXPECT_EQ(testsupport::ReadFile(project + suffix), bytes) << suffix;
+    EXPECT_FALSE(std::filesystem::exists(project + ".journal"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, TagctlWrongFileTest,
+    testing::Values(
+        WrongFileCase{"ProjectByItsPath",
+                      [](const std::string& p, const std::filesystem::path&) { return p; },
+                      "the project file", ""},
+        WrongFileCase{"ProjectBySymbolicLink",
+                      [](const std::string& p, const std::filesystem::path& d) {
+                          std::filesystem::create_symlink(p, d / "link.vxproj");
+                          return (d / "link.vxproj").string();
+                      },
+                      "the project file", ""},
+        WrongFileCase{"ProjectByHardLink",
+                      [](const std::string& p, const std::filesystem::path& d) {
+                          std::filesystem::create_hard_link(p, d / "hard.vxproj");
+                          return (d / "hard.vxproj").string();
+                      },
+                      "the project file", ""},
+        WrongFileCase{"ProjectThroughDotDot",
+                      [](const std::string&, const std::filesystem::path& d) {
+                          std::filesystem::create_directory(d / "sub");
+                          return (d / "sub" / ".." / "line3.vxproj").string();
+                      },
+                      "the project file", ""},
+        WrongFileCase{"SourceRecord",
+                      [](const std::string& p, const std::filesystem::path&) { return p + ".sources"; },
+                      "the project's source record", ".sources"},
+        WrongFileCase{"SourceRecordBySymbolicLink",
+                      [](const std::string& p, const std::filesystem::path& d) {
+                          std::filesystem::create_symlink(p + ".sources", d / "record");
+                          return (d / "record").string();
+                      },
+                      "the project's source record", ".sources"},
+        WrongFileCase{"Lock", [](const std::string& p, const std::filesystem::path&) { return p + ".lock"; },
+                      "the project's lock file", ".lock"},
+        WrongFileCase{"JournalNotYetThere",
+                      [](const std::string& p, const std::filesystem::path&) { return p + ".journal"; },
+                      "the project's journal", ".journal"},
+        WrongFileCase{"JournalByDanglingLink",
+                      [](const std::string& p, const std::filesystem::path& d) {
+                          std::filesystem::create_symlink(p + ".journal", d / "journal");
+                          return (d / "journal").string();
+                      },
+                      "the project's journal", ".journal"}),
+    [](const testing::TestParamInfo<WrongFileCase>& param) { return std::string(param.param.label); });
+
+// The project's own tag data file is written by the commands that save the project as one unit;
+// project-read-tags may take tags from it as from any tag data file.
+TEST_F(TagctlProjectTest, TheProjectsOwnTagDataFileIsNotAnotherFile) {
+    CreateWithTwoLists();
+    Run({"project-update", project});
+    Run({"project-write-tags", project});
+    const std::string tagData = project + ".tagdata";
+    const std::string before = testsupport::ReadFile(tagData);
+    std::filesystem::create_symlink(tagData, dir.Path() / "own.tagdata");
+    for (const std::string& file : {tagData, (dir.Path() / "own.tagdata").string()}) {
+        const ProcessResult write = Tagctl({"project-write-tags", project, file});
+        EXPECT_EQ(write.exitCode, 1);
+        EXPECT_EQ(write.err, "tagctl: " + file + ": is the project's own tag data file (" + tagData +
+                                 "); run 'tagctl project-write-tags " + project +
+                                 "' without FILE, which saves the project as one unit\n");
+        EXPECT_EQ(testsupport::ReadFile(tagData), before);
+        const ProcessResult read = Tagctl({"project-read-tags", project, file});
+        EXPECT_EQ(read.exitCode, 0) << read.err;
     }
 }
 
