@@ -33,7 +33,9 @@ RefreshOutcome RefreshList(std::uint32_t listIndex, hostsession::LoadOutcomes& o
         error = text::PathToBytes(info.sourcePath) + ": the source file is missing";
         return refresh_missing;
     }
-    if (devodi2::CheckCsvTime(listIndex) == 0 && !outcomes.FailureOf(listIndex)) return refresh_unchanged;
+    // Only a current list is left alone: a folder or a file that cannot be read is tried, and fails.
+    if (hostsession::ListStateOf(listIndex, outcomes).state == hostsession::SourceState::current)
+        return refresh_unchanged;
     return outcomes.Load(listIndex, &error) ? refresh_updated : refresh_failed;
 }
 

@@ -634,6 +634,18 @@ TEST_F(TaghostWindow, AnUpdateShowsWhatChangedInTheTagChangesPane) {
     EXPECT_NE(saved.find("Packer,resized,BottleCount,[4],[6]\r\n"), std::string::npos) << saved;
 }
 
+// A source that is a folder cannot be read: F5 tries it and says it failed, as tagctl does.
+TEST_F(TaghostWindow, UpdateAllCountsASourceThatIsAFolderAsFailed) {
+    std::filesystem::create_directory(demo_.Dir() / "palletiser.L5K");
+    ASSERT_TRUE(window_->OpenProject(demo_.File()));
+    const taghost::RefreshSummary summary = window_->UpdateAllTags();
+    EXPECT_EQ(summary.updated, 2);
+    EXPECT_EQ(summary.failed, 1);
+    EXPECT_EQ(summary.unchanged, 0);
+    EXPECT_TRUE(LogText().contains(QStringLiteral("Palletiser: tags not updated")))
+        << LogText().toStdString();
+}
+
 // Saves the demo project with its tags, then forges the second list's tag count in the tag data
 // file: a damage the reader finds.
 std::filesystem::path SaveWithDamagedTagData(TagHostWindow& window, const std::filesystem::path& project) {
