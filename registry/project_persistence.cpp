@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "devodi2/devodi2.h"
+#include "registry/exportboundary.h"
 #include "registry/taglistidentityindex.h"
 #include "registry/taglistinfotable.h"
 
@@ -43,7 +44,9 @@ vxcore::RouteAddress SegmentToRoute(vxcore::VxProject* project, std::int32_t cha
     return route;
 }
 
-void SaveTagListInfoTable(vxcore::VxProject* project) {
+namespace {
+
+void SaveTable(vxcore::VxProject* project) {
     if (project == nullptr) return;
     auto& entries = project->GetPackage()->tagList2;
     entries.clear();
@@ -58,7 +61,7 @@ void SaveTagListInfoTable(vxcore::VxProject* project) {
     }
 }
 
-void LoadTagListInfoTable(vxcore::VxProject* project) {
+void LoadTable(vxcore::VxProject* project) {
     if (project == nullptr) return;
     TagListInfoTable& table = GetTagListInfoTable();
     const auto& entries = project->GetPackage()->tagList2;
@@ -96,6 +99,16 @@ void LoadTagListInfoTable(vxcore::VxProject* project) {
         loaded.Append(std::move(list));
     }
     table = std::move(loaded);
+}
+
+}  // namespace
+
+void SaveTagListInfoTable(vxcore::VxProject* project) {
+    GuardExport([&] { SaveTable(project); });
+}
+
+void LoadTagListInfoTable(vxcore::VxProject* project) {
+    GuardExport([&] { LoadTable(project); });
 }
 
 }  // namespace devodi2

@@ -1,23 +1,30 @@
 // The exported refresh of tags from their source files.
 
 #include "devodi2/devodi2.h"
+#include "registry/exportboundary.h"
 #include "registry/taglistinfotable.h"
 
 namespace devodi2 {
 
 int UpdateTags(std::uint32_t listIndex) {
-    TagListInfo* list = GetTagListInfoTable().TagListAt(listIndex);
-    return list != nullptr ? list->Reload() : 0;
+    return GuardExport(0, [&] {
+        TagListInfo* list = GetTagListInfoTable().TagListAt(listIndex);
+        return list != nullptr ? list->Reload() : 0;
+    });
 }
 
 int CheckCsvTime(std::uint32_t listIndex) {
-    const TagListInfo* list = GetTagListInfoTable().TagListAt(listIndex);
-    return list != nullptr && list->IsSourceChanged() ? 1 : 0;
+    return GuardExport(0, [&] {
+        const TagListInfo* list = GetTagListInfoTable().TagListAt(listIndex);
+        return list != nullptr && list->IsSourceChanged() ? 1 : 0;
+    });
 }
 
 int CheckCsvExists(std::uint32_t listIndex) {
-    const TagListInfo* list = GetTagListInfoTable().TagListAt(listIndex);
-    return list != nullptr && list->SourceExists() ? 1 : 0;
+    return GuardExport(0, [&] {
+        const TagListInfo* list = GetTagListInfoTable().TagListAt(listIndex);
+        return list != nullptr && list->SourceExists() ? 1 : 0;
+    });
 }
 
 void UpdateAllTags() {
