@@ -237,6 +237,23 @@ TEST(LabelText, NamesAndCommentsFarBeyondTheFileSizeAreRefused) {
     EXPECT_TRUE(Read(fine, ExportFormat::l5k).ok);
 }
 
+// An L5X of tiny elements would take 16 times its size as a document: it is refused before the
+// document is built, a real export of the same size is not.
+TEST(L5x, ElementsBeyondWhatItsSizeHoldsAreRefusedBeforeParsing) {
+    std::string tiny = L5xController("", "");
+    tiny.insert(tiny.find("</Controller>"), std::string(9'000'000 * 4, '\0'));
+    for (std::size_t at = tiny.find('\0'); at < tiny.size() && tiny[at] == '\0'; at += 4)
+        tiny.replace(at, 4, "<a/>");
+    const auto refused = Read(tiny, ExportFormat::l5x);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_THAT(refused.error, HasSubstr("too large"));
+    EXPECT_THAT(refused.error, HasSubstr("XML elements"));
+
+    std::string tags;
+    for (int i = 0; i < 20000; ++i) tags += "<Tag Name=\"T" + std::to_string(i) + "\" DataType=\"DINT\"/>";
+    EXPECT_TRUE(Read(L5xController(tags, ""), ExportFormat::l5x).ok);
+}
+
 // Found by fuzzing: a type that contains itself expanded until the label limit.
 TEST(StructureExpansion, SelfContainingTypeIsExpandedOnce) {
     const auto result = Read(
