@@ -239,6 +239,7 @@ private:
         for (const auto comment : comments.children("Comment")) {
             tag.comments[UpperAscii(comment.attribute("Operand").value())] = Documentation(comment);
         }
+        if (!RoomForDeclaration(tags_.size(), options_, error)) return false;
         tags_.push_back(std::move(tag));
         return true;
     }

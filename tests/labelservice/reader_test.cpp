@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "platform/labelservice/tagexport.h"
 #include "support/testsupport.h"
 
@@ -286,6 +289,37 @@ TEST(StructureExpansion, RunawayExpansionIsRefused) {
     EXPECT_FALSE(result.ok);
     EXPECT_THAT(result.error, HasSubstr("more than 10000 labels"));
     EXPECT_TRUE(result.labels.empty());
+}
+
+// Every declared tag is a label: a file that declares more than the label limit is refused while it
+// is read, in every format, and one at the limit is read.
+TEST(StructureExpansion, MoreDeclarationsThanTheLabelLimitAreRefused) {
+    ReadOptions options;
+    options.maxLabels = 3;
+    const auto l5k = [](int tags) {
+        std::string text = "CONTROLLER C\nTAG\n";
+        for (int i = 0; i < tags; ++i) text += "T" + std::to_string(i) + " : DINT;\n";
+        return text + "END_TAG\nEND_CONTROLLER\n";
+    };
+    const auto csv = [](int tags) {
+        std::string text = "TYPE,SCOPE,NAME,DESCRIPTION,DATATYPE,SPECIFIER,ATTRIBUTES\n";
+        for (int i = 0; i < tags; ++i) text += "TAG,,T" + std::to_string(i) + ",,DINT,,\n";
+        return text;
+    };
+    const auto l5x = [](int tags) {
+        std::string text;
+        for (int i = 0; i < tags; ++i) text += "<Tag Name=\"T" + std::to_string(i) + "\" DataType=\"DINT\"/>";
+        return L5xController(text);
+    };
+    for (const auto& [format, make] : {std::pair{ExportFormat::l5k, std::function<std::string(int)>(l5k)},
+                                       std::pair{ExportFormat::csv, std::function<std::string(int)>(csv)},
+                                       std::pair{ExportFormat::l5x, std::function<std::string(int)>(l5x)}}) {
+        EXPECT_TRUE(ReadTagExport(make(3), format, options).ok);
+        const auto refused = ReadTagExport(make(4), format, options);
+        EXPECT_FALSE(refused.ok);
+        EXPECT_TRUE(refused.labels.empty());
+        EXPECT_THAT(refused.error, HasSubstr("more than 3 labels"));
+    }
 }
 
 struct BadInput {
