@@ -364,8 +364,14 @@ private:
                 }
             }
         }
-        // Fractions, exponents and integers beyond 64 bits.
-        const Json number = Json::parse(token);
+        // Fractions, exponents and integers beyond 64 bits; one beyond a double (1e999) is refused.
+        Json number;
+        try {
+            number = Json::parse(token);
+        } catch (const Json::exception&) {
+            pos_ = start;
+            Throw("a number beyond the range of a double");
+        }
         if (number.is_number_float()) {
             sink_.number_float(number.get<double>(), std::string(token));
         } else if (number.is_number_unsigned()) {

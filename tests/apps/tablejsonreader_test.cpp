@@ -77,24 +77,26 @@ TEST_P(RefusalTest, NamesTheFault) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusalTest,
-    testing::Values(Refusal{"not_an_object", "[]", "table: missing \"lists\"", false},
-                    Refusal{"no_lists", R"({"list": []})", "table: missing \"lists\"", false},
-                    Refusal{"lists_not_array", R"({"lists": {}})", "table: \"lists\" must be an array",
-                            false},
-                    Refusal{"list_not_object", R"({"lists": [{}, 3]})", "lists[1]: must be an object", false},
-                    Refusal{"name_not_string", R"({"lists": [{"name": 5}]})",
-                            "lists[0]: \"name\" must be a string", false},
-                    Refusal{"channel_not_integer", R"({"lists": [{"channel": 1.5}]})",
-                            "lists[0]: \"channel\" must be an integer", false},
-                    Refusal{"tags_not_array", R"({"lists": [{"tags": {}}]})",
-                            "lists[0]: \"tags\" must be an array", false},
-                    Refusal{"tag_not_object", R"({"lists": [{"tags": [{}, []]}]})",
-                            "lists[0].tags[1]: must be an object", false},
-                    Refusal{"dimensions_not_integers", R"({"lists": [{"tags": [{"dimensions": [1, "2"]}]}]})",
-                            "lists[0].tags[0]: \"dimensions\" must hold integers", false},
-                    // Text that is not JSON is told as such, even after a wrong field.
-                    Refusal{"syntax_after_a_field_error", R"({"lists": [{"name": 5}] )",
-                            "unexpected end of text", true}));
+    testing::Values(
+        Refusal{"not_an_object", "[]", "table: missing \"lists\"", false},
+        Refusal{"no_lists", R"({"list": []})", "table: missing \"lists\"", false},
+        Refusal{"lists_not_array", R"({"lists": {}})", "table: \"lists\" must be an array", false},
+        Refusal{"list_not_object", R"({"lists": [{}, 3]})", "lists[1]: must be an object", false},
+        Refusal{"name_not_string", R"({"lists": [{"name": 5}]})", "lists[0]: \"name\" must be a string",
+                false},
+        Refusal{"channel_not_integer", R"({"lists": [{"channel": 1.5}]})",
+                "lists[0]: \"channel\" must be an integer", false},
+        Refusal{"tags_not_array", R"({"lists": [{"tags": {}}]})", "lists[0]: \"tags\" must be an array",
+                false},
+        Refusal{"tag_not_object", R"({"lists": [{"tags": [{}, []]}]})", "lists[0].tags[1]: must be an object",
+                false},
+        Refusal{"dimensions_not_integers", R"({"lists": [{"tags": [{"dimensions": [1, "2"]}]}]})",
+                "lists[0].tags[0]: \"dimensions\" must hold integers", false},
+        // Text that is not JSON is told as such, even after a wrong field.
+        Refusal{"syntax_after_a_field_error", R"({"lists": [{"name": 5}] )", "unexpected end of text", true},
+        // Found by fuzzing: a number beyond a double ended pack instead of being refused.
+        Refusal{"number_beyond_double", R"({"lists": [{"channel": 9E999}]})", "beyond the range of a double",
+                true}));
 
 TEST(ReadTableJson, RefusesMoreRecordsThanItsSizeMayTake) {
     // Empty tag objects, three bytes each: each would cost far more than ten times its text.
