@@ -26,6 +26,7 @@
 #include "manager/controlid.h"
 #include "manager/hostmessage.h"
 #include "manager/langtext.h"
+#include "manager/uiguard.h"
 
 namespace devodi2 {
 namespace {
@@ -50,6 +51,17 @@ enum Message {
     msg_no_match = 94025,
     msg_bit_out_of_range = 94027,
     msg_bit_not_digits = 94028,
+    msg_arrays_cut = 94037,
+    msg_tags_cut = 94038,
+};
+
+// The wait cursor for the life of a scope, taken down however the scope ends.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
 constexpr int kDialogTexts[][2] = {
@@ -151,17 +163,22 @@ CTagListDlg::CTagListDlg(QWidget* parent, QWidget* helpWindow, int channel, int 
     tree_->setSelectionMode(QAbstractItemView::SingleSelection);
     tree_->setColumnCount(1);
 
+    // Every slot runs guarded: a failure stops that action and is told, the dialog stays.
     connect(tree_, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current) { FillGridWithList(current); });
     connect(searchBox_, &QLineEdit::textChanged, this,
             [this](const QString& text) { searchButton_->setEnabled(!text.isEmpty()); });
-    connect(searchButton_, &QPushButton::clicked, this, &CTagListDlg::Search);
-    connect(alternateButton_, &QPushButton::clicked, this, &CTagListDlg::OnAlternateClose);
-    connect(ok_, &QPushButton::clicked, this, &CTagListDlg::OnOK);
+    connect(searchButton_, &QPushButton::clicked, this, Guarded(this, [this] { Search(); }));
+    connect(alternateButton_, &QPushButton::clicked, this, Guarded(this, [this] { OnAlternateClose(); }));
+    connect(ok_, &QPushButton::clicked, this, Guarded(this, [this] { OnOK(); }));
     connect(cancel_, &QPushButton::clicked, this, &CTagListDlg::reject);
-    connect(grid_, &CTagListGrid::rowOrSelectionChanged, this, &CTagListDlg::UpdateCommandStates);
-    connect(grid_, &CTagListGrid::tagRowClicked, this, &CTagListDlg::OnTagRowClicked);
-    connect(grid_, &CTagListGrid::columnVisibilityChanged, this, &CTagListDlg::RebuildSearchColumns);
+    connect(grid_, &CTagListGrid::rowOrSelectionChanged, this,
+            Guarded(this, [this] { UpdateCommandStates(); }));
+    connect(grid_, &CTagListGrid::tagRowClicked, this, Guarded(this, [this] { OnTagRowClicked(); }));
+    connect(grid_, &CTagListGrid::columnVisibilityChanged, this,
+            Guarded(this, [this] { RebuildSearchColumns(); }));
+    connect(grid_, &CTagListGrid::operationFailed, this,
+            [this](const QString& what) { ShowFailure(this, LangText(kMessageActionFailed).arg(what)); });
 
     // Esc and Enter, double-clicks and the bit field's focus are seen before any control acts on them.
     qApp->installEventFilter(this);
@@ -214,14 +231,17 @@ bool CTagListDlg::OnInitDialog() {
 
     for (const int code : AcceptedTypeCodes(dataType_)) grid_->AddAcceptedType(code);
 
-    RestorePlacement();
-    BuildListTree();
-    grid_->SetUpColumns();
-    grid_->ResetToHeading();
-    RebuildSearchColumns();
+    // A failure here is told and the dialog opens with what it has.
+    RunGuarded(this, [this] {
+        RestorePlacement();
+        BuildListTree();
+        grid_->SetUpColumns();
+        grid_->ResetToHeading();
+        RebuildSearchColumns();
+    });
     searchButton_->setEnabled(!searchBox_->text().isEmpty());
-    RestorePreviousChoice();
-    UpdateCommandStates();
+    RunGuarded(this, [this] { RestorePreviousChoice(); });
+    RunGuarded(this, [this] { UpdateCommandStates(); });
 
     setWindowTitle(QString::fromStdWString(caption_));
     bitEdit_->setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -262,9 +282,11 @@ void CTagListDlg::ApplyAnchors() {
 }
 
 void CTagListDlg::resizeEvent(QResizeEvent* event) {
-    if (gridCreated_) grid_->Grid().SetRedraw(false);
-    if (!isMinimized()) ApplyAnchors();
-    if (gridCreated_) grid_->Grid().SetRedraw(true);
+    RunGuarded(this, [this] {
+        if (gridCreated_) grid_->Grid().SetRedraw(false);
+        if (!isMinimized()) ApplyAnchors();
+        if (gridCreated_) grid_->Grid().SetRedraw(true);
+    });
     CSplitDialog::resizeEvent(event);
 }
 
@@ -318,7 +340,7 @@ void CTagListDlg::SavePlacement() {
 void CTagListDlg::done(int result) {
     // The field loses the focus while the dialog closes; that is no reason to check it.
     closing_ = true;
-    if (initialised_) SavePlacement();
+    if (initialised_) RunGuarded(this, [this] { SavePlacement(); });
     CSplitDialog::done(result);
 }
 
@@ -349,10 +371,33 @@ int CTagListDlg::SelectedListIndex() const {
 void CTagListDlg::FillGridWithList(QTreeWidgetItem* item) {
     if (item == nullptr) return;
     const int listIndex = item->data(0, Qt::UserRole).toInt();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    grid_->ShowList(static_cast<std::uint32_t>(listIndex));
-    QApplication::restoreOverrideCursor();
-    UpdateCommandStates();
+    TagRowPlan plan;
+    const bool filled = RunGuarded(this, [&] {
+        const WaitCursor wait;
+        plan = grid_->ShowList(static_cast<std::uint32_t>(listIndex));
+    });
+    if (!filled) {
+        // No half-made rows stay behind, and nothing can be confirmed.
+        grid_->Empty();
+        bitEdit_->setEnabled(false);
+        bitSpin_->setEnabled(false);
+        bitLabel_->setEnabled(false);
+        ok_->setEnabled(false);
+        return;
+    }
+    RunGuarded(this, [this] { UpdateCommandStates(); });
+    if (!plan.Complete()) ShowPartialListMessage(plan);
+}
+
+void CTagListDlg::ShowPartialListMessage(const TagRowPlan& plan) {
+    QString text = plan.shownTags < plan.tagCount
+                       ? LangText(msg_tags_cut)
+                             .arg(static_cast<qulonglong>(plan.shownTags))
+                             .arg(static_cast<qulonglong>(plan.tagCount))
+                             .arg(static_cast<qlonglong>(plan.expansionLimit))
+                       : LangText(msg_arrays_cut).arg(static_cast<qlonglong>(plan.expansionLimit));
+    QMessageBox box(QMessageBox::Information, windowTitle(), text, QMessageBox::Ok, this);
+    box.exec();
 }
 
 void CTagListDlg::RebuildSearchColumns() {
@@ -478,6 +523,12 @@ bool CTagListDlg::IsInsideDialog(QObject* object) const {
 }
 
 bool CTagListDlg::eventFilter(QObject* watched, QEvent* event) {
+    bool handled = false;
+    RunGuarded(this, [&] { handled = FilterEvent(watched, event); });
+    return handled || CSplitDialog::eventFilter(watched, event);
+}
+
+bool CTagListDlg::FilterEvent(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::KeyPress: {
             if (!IsInsideDialog(watched)) break;
@@ -486,7 +537,7 @@ bool CTagListDlg::eventFilter(QObject* watched, QEvent* event) {
                 keyEscOrEnter_ = true;
             } else if (IsEnterKey(key)) {
                 if (watched == searchBox_) {
-                    Search();
+                    RunGuarded(this, [this] { Search(); });
                     return true;
                 }
                 keyEscOrEnter_ = true;
@@ -510,7 +561,7 @@ bool CTagListDlg::eventFilter(QObject* watched, QEvent* event) {
         default:
             break;
     }
-    return CSplitDialog::eventFilter(watched, event);
+    return false;
 }
 
 }  // namespace devodi2

@@ -13,6 +13,7 @@
 
 #include "browser/splitdialog.h"
 #include "browser/tagdialogchoice.h"
+#include "browser/tagrowplan.h"
 
 class QComboBox;
 class QLabel;
@@ -80,6 +81,10 @@ private:
     void OnAlternateClose();
     void ShowMessage(int messageNumber);
     bool IsInsideDialog(QObject* object) const;
+    // The dialog's own part of eventFilter; true when it took the event.
+    bool FilterEvent(QObject* watched, QEvent* event);
+    // Tells the user that the list shown is only a part of it.
+    void ShowPartialListMessage(const TagRowPlan& plan);
 
     // In and out.
     std::wstring caption_;

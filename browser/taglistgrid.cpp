@@ -12,6 +12,7 @@
 #include "browser/tagrowtext.h"
 #include "manager/controlid.h"
 #include "manager/langtext.h"
+#include "manager/uiguard.h"
 
 namespace devodi2 {
 
@@ -49,11 +50,18 @@ bool CTagListGrid::Create(const QRect& rect, QWidget* parent) {
     grid->setFocusPolicy(Qt::StrongFocus);
     grid->setVisible(true);
     grid->installEventFilter(this);
-    connect(grid, &gridctl::GridControl::click, this, &CTagListGrid::OnClick);
-    connect(grid, &gridctl::GridControl::keyDown, this, &CTagListGrid::OnKeyDown);
-    connect(grid, &gridctl::GridControl::mouseUp, this, &CTagListGrid::OnMouseUp);
+    // The handlers run guarded: a failure stops the click or key and is told over the dialog.
+    connect(grid, &gridctl::GridControl::click, this, Guarded(parent, [this] { OnClick(); }));
+    connect(grid, &gridctl::GridControl::keyDown, this,
+            Guarded(parent, [this](int* keyCode, int shift) { OnKeyDown(keyCode, shift); }));
+    connect(
+        grid, &gridctl::GridControl::mouseUp, this,
+        Guarded(parent, [this](int button, int shift, float x, float y) { OnMouseUp(button, shift, x, y); }));
     connect(grid, &gridctl::GridControl::rowOrSelectionChanged, this, &CTagListGrid::rowOrSelectionChanged);
     connect(grid, &gridctl::GridControl::event15, this, &CTagListGrid::OnEvent15);
+    // The control's own handlers stop on a failure; the dialog tells the user once they have returned.
+    connect(grid, &gridctl::GridControl::operationFailed, this, &CTagListGrid::operationFailed,
+            Qt::QueuedConnection);
     columnsReady = 0;
     ApplySettings();
     return true;
@@ -96,15 +104,27 @@ void CTagListGrid::ResetToHeading() {
     grid.SetRowCount(grid.GetFixedRowCount());
 }
 
-void CTagListGrid::ShowList(std::uint32_t listIndex) {
+void CTagListGrid::Empty() noexcept {
+    rowRefs.clear();
+    filledRows.clear();
+    try {
+        ResetToHeading();
+        Grid().SetRedraw(true);
+    } catch (...) {
+        // No control left to empty.
+    }
+}
+
+TagRowPlan CTagListGrid::ShowList(std::uint32_t listIndex) {
     gridctl::GridControl& grid = Grid();
     grid.SetRedraw(false);
     grid.Clear();
     columnsReady = 0;
     SetUpColumns();
     ResetToHeading();
-    FillTagRows(listIndex);
+    const TagRowPlan plan = FillTagRows(listIndex);
     grid.SetRedraw(true);
+    return plan;
 }
 
 void CTagListGrid::SetColumnWidthAt(int column, int width) {
@@ -207,7 +227,7 @@ void CTagListGrid::ShowColumnMenu(const QPoint& globalPos) {
         item->setCheckable(true);
         item->setChecked(col >= 0 && !grid.IsColumnHidden(col));
         item->setEnabled(i != 0);
-        connect(item, &QAction::triggered, this, [this, id] { OnColumnCommand(id); });
+        connect(item, &QAction::triggered, this, Guarded(&grid, [this, id] { OnColumnCommand(id); }));
     }
     menu.exec(globalPos);
 }
@@ -239,7 +259,14 @@ void CTagListGrid::MoveFocusOut(bool forward) {
 }
 
 bool CTagListGrid::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != grid_.data()) return false;
+    // A control being destroyed is no longer a GridControl: its last events are not looked at.
+    if (qobject_cast<gridctl::GridControl*>(watched) == nullptr || watched != grid_.data()) return false;
+    bool handled = false;
+    RunGuarded(grid_.data(), [&] { handled = FilterGridEvent(event); });
+    return handled;
+}
+
+bool CTagListGrid::FilterGridEvent(QEvent* event) {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     const bool plain = (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0;

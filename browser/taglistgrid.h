@@ -5,7 +5,8 @@
 // multi-line comments, offers the column menu on the heading row, and tells the dialog about clicks
 // on tag rows, row changes and columns shown or hidden. It also holds the rows of the shown list
 // (rowRefs, filledRows) and the accepted data types, and fills, selects and searches them, always
-// through the control's operations. Failures of the control are GridError exceptions, not caught here.
+// through the control's operations. Failures of the control are GridError exceptions; its operations
+// pass them on, its event handlers catch them and report operationFailed.
 
 #include <QObject>
 #include <QPointer>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "browser/tagrowplan.h"
 #include "browser/tagrowref.h"
 #include "platform/gridctl/gridcontrol.h"
 
@@ -53,6 +55,8 @@ public:
     void SetUpColumns();
     // Cuts the grid back to its heading row.
     void ResetToHeading();
+    // After a failed fill: no rows, no row references; never throws.
+    void Empty() noexcept;
     // Width (twips) and hidden flag of a column; nothing (or 0, false) for a column the grid lacks.
     void SetColumnWidthAt(int column, int width);
     int ColumnWidthAt(int column) const;
@@ -63,10 +67,11 @@ public:
 
     void AddAcceptedType(int code);
     // Writes the rows of one tag list; the caller has cleared the grid and cut it to the heading.
-    void FillTagRows(std::uint32_t listIndex);
+    // Returns how much of the list it shows (a list past the row budget is shown in part).
+    TagRowPlan FillTagRows(std::uint32_t listIndex);
     // What a choice of list in the tree does: with redraw off, clear the grid, set up the columns
     // again, cut it to the heading and fill it with the list's rows.
-    void ShowList(std::uint32_t listIndex);
+    TagRowPlan ShowList(std::uint32_t listIndex);
     // The current row is a tag or element row.
     bool HasSelectedTag() const;
     bool GetSelectedTag(TagRowRef& out) const;
@@ -93,12 +98,16 @@ signals:
     void rowOrSelectionChanged();
     // A column was shown or hidden from the menu (0x466: the dialog rebuilds its search columns).
     void columnVisibilityChanged();
+    // One of the grid's own handlers failed and stopped (what() of the failure); the dialog tells
+    // the user.
+    void operationFailed(const QString& what);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ApplySettings();
+    bool FilterGridEvent(QEvent* event);
     void OnClick();
     void OnKeyDown(int* keyCode, int shift);
     void OnMouseUp(int button, int shift, float x, float y);

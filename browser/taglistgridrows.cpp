@@ -2,7 +2,6 @@
 // text search. Everything goes through the grid control's operations.
 
 #include <algorithm>
-#include <limits>
 
 #include "browser/arrayelementcursor.h"
 #include "browser/taglistgrid.h"
@@ -15,8 +14,6 @@ namespace devodi2 {
 
 namespace {
 
-// Arrays with more elements show only their first and last element.
-constexpr std::int64_t kMaxExpandedElements = 65535;
 constexpr int kAllColumnsMessage = 94016;
 constexpr std::size_t kMaxHeadingInList = 31;
 
@@ -25,13 +22,9 @@ constexpr std::int64_t kNodeRowData = -1;
 
 const wchar_t* const kColumnKeys[] = {L"k", L"1", L"2"};
 
-std::int64_t RowsOfTag(std::int64_t total) {
-    return total >= 0 && total <= kMaxExpandedElements ? total + 1 : 3;
-}
-
 }  // namespace
 
-void CTagListGrid::FillTagRows(std::uint32_t listIndex) {
+TagRowPlan CTagListGrid::FillTagRows(std::uint32_t listIndex) {
     gridctl::GridControl& grid = Grid();
 
     std::wstring prefix = L"::";
@@ -44,19 +37,19 @@ void CTagListGrid::FillTagRows(std::uint32_t listIndex) {
 
     // Counting pass: the row count is set once, before any cell is written.
     std::vector<std::uint32_t> accepted;
-    std::int64_t needed = 0;
+    std::vector<std::int64_t> totals;
     const std::uint32_t tagCount = GetTagCount(listIndex);
     STTagInfo2 tag;
     for (std::uint32_t t = 0; t < tagCount; ++t) {
         if (GetTagIndexInfo(listIndex, t, &tag) == 0 || !acceptedTypes.contains(tag.dataType)) continue;
-        needed += RowsOfTag(ArrayElementCursor(tag.dimensions).total);
+        totals.push_back(ArrayElementCursor(tag.dimensions).total);
         accepted.push_back(t);
     }
+    // The rows a file claims are not the rows the grid takes: the plan keeps them within the budget.
+    const TagRowPlan plan = PlanTagRows(totals);
+    accepted.resize(plan.shownTags);
     grid.SetRedraw(false);
-    const std::int64_t rowCount = grid.GetFixedRowCount() + needed;
-    // More rows than a grid can count is a list no memory holds.
-    if (rowCount > std::numeric_limits<int>::max()) throw gridctl::GridError(gridctl::kEOutOfMemory);
-    grid.SetRowCount(static_cast<int>(rowCount));
+    grid.SetRowCount(grid.GetFixedRowCount() + static_cast<int>(plan.rows));
     rowRefs.clear();
     filledRows.clear();
 
@@ -90,7 +83,7 @@ void CTagListGrid::FillTagRows(std::uint32_t listIndex) {
         nodeRows.push_back(row);
         ++row;
         const std::wstring type = TypeWord(tag.dataType);
-        if (cursor.total <= kMaxExpandedElements) {
+        if (RowsOfTag(cursor.total, plan.expansionLimit) == cursor.total + 1) {
             for (std::int64_t e = 0; e < cursor.total; ++e) {
                 addElementRow(t, cursor, type);
                 cursor.Advance();
@@ -104,6 +97,7 @@ void CTagListGrid::FillTagRows(std::uint32_t listIndex) {
     for (const int node : nodeRows) grid.SetOutlineState(node, gridctl::kOutlineCollapsed);
     grid.SetRedraw(true);
     AdjustRowHeights();
+    return plan;
 }
 
 bool CTagListGrid::HasSelectedTag() const {

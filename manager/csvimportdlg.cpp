@@ -17,6 +17,7 @@
 #include "manager/langtext.h"
 #include "manager/pathtooltip.h"
 #include "manager/taglistline.h"
+#include "manager/uiguard.h"
 #include "manager/vudodolangcustfiledialog.h"
 #include "platform/voredo/voredo.h"
 #include "platform/vxcore/vxcore.h"
@@ -138,17 +139,18 @@ CCsvImportDlg::CCsvImportDlg(TagListInfoTable& workingCopy, int editIndex, QWidg
     pathTip_ = new PathToolTip(path_);
     path_->installEventFilter(this);
 
-    connect(browse_, &QPushButton::clicked, this, &CCsvImportDlg::Browse);
-    connect(route_, &QPushButton::clicked, this, &CCsvImportDlg::EditRoute);
-    connect(path_, &QLineEdit::textChanged, this, [this] {
-        UpdateOkButton();
-        UpdatePathTip();
-    });
-    connect(name_, &QLineEdit::textChanged, this, &CCsvImportDlg::UpdateOkButton);
-    connect(segment_, &QLineEdit::textChanged, this, &CCsvImportDlg::UpdateOkButton);
-    connect(channel_, &QComboBox::currentIndexChanged, this, &CCsvImportDlg::UpdatePlcCaption);
-    connect(channel_, &QComboBox::currentIndexChanged, this, &CCsvImportDlg::UpdateOkButton);
-    connect(ok_, &QPushButton::clicked, this, &CCsvImportDlg::accept);
+    // Every slot runs guarded: a failure stops that action and is told, the dialog stays.
+    connect(browse_, &QPushButton::clicked, this, Guarded(this, [this] { Browse(); }));
+    connect(route_, &QPushButton::clicked, this, Guarded(this, [this] { EditRoute(); }));
+    connect(path_, &QLineEdit::textChanged, this, Guarded(this, [this] {
+                UpdateOkButton();
+                UpdatePathTip();
+            }));
+    connect(name_, &QLineEdit::textChanged, this, Guarded(this, [this] { UpdateOkButton(); }));
+    connect(segment_, &QLineEdit::textChanged, this, Guarded(this, [this] { UpdateOkButton(); }));
+    connect(channel_, &QComboBox::currentIndexChanged, this, Guarded(this, [this] { UpdatePlcCaption(); }));
+    connect(channel_, &QComboBox::currentIndexChanged, this, Guarded(this, [this] { UpdateOkButton(); }));
+    connect(ok_, &QPushButton::clicked, this, Guarded(this, [this] { accept(); }));
     connect(cancel_, &QPushButton::clicked, this, &CCsvImportDlg::reject);
 }
 

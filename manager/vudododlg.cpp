@@ -18,6 +18,7 @@
 #include "manager/taglistline.h"
 #include "manager/taglisttablemodel.h"
 #include "manager/tagmanagerrowdelegate.h"
+#include "manager/uiguard.h"
 
 namespace devodi2 {
 namespace {
@@ -117,15 +118,16 @@ CVudOdoDlg::CVudOdoDlg(QWidget* owner)
     // The dialog keeps the size of its contents: it cannot be resized.
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(add_, &QPushButton::clicked, this, &CVudOdoDlg::AddList);
-    connect(edit_, &QPushButton::clicked, this, &CVudOdoDlg::EditList);
-    connect(list_, &QAbstractItemView::doubleClicked, this, &CVudOdoDlg::EditList);
-    connect(delete_, &QPushButton::clicked, this, &CVudOdoDlg::DeleteList);
-    connect(deleteAll_, &QPushButton::clicked, this, &CVudOdoDlg::DeleteAllLists);
-    connect(ok_, &QPushButton::clicked, this, &CVudOdoDlg::accept);
+    // Every slot runs guarded: a failure stops that action and is told, the dialog stays.
+    connect(add_, &QPushButton::clicked, this, Guarded(this, [this] { AddList(); }));
+    connect(edit_, &QPushButton::clicked, this, Guarded(this, [this] { EditList(); }));
+    connect(list_, &QAbstractItemView::doubleClicked, this, Guarded(this, [this] { EditList(); }));
+    connect(delete_, &QPushButton::clicked, this, Guarded(this, [this] { DeleteList(); }));
+    connect(deleteAll_, &QPushButton::clicked, this, Guarded(this, [this] { DeleteAllLists(); }));
+    connect(ok_, &QPushButton::clicked, this, Guarded(this, [this] { accept(); }));
     connect(cancel_, &QPushButton::clicked, this, &CVudOdoDlg::reject);
     connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &CVudOdoDlg::UpdateCommandStates);
+            Guarded(this, [this] { UpdateCommandStates(); }));
 }
 
 CVudOdoDlg::~CVudOdoDlg() = default;

@@ -6,6 +6,7 @@
 
 #include "devodi2/devodi2.h"
 #include "platform/fileapi/fileapi.h"
+#include "registry/exportboundary.h"
 #include "registry/taglistidentityindex.h"
 #include "registry/taglistinfotable.h"
 
@@ -44,7 +45,9 @@ vxcore::RouteAddress SegmentToRoute(vxcore::VxProject* project, std::int32_t cha
     return route;
 }
 
-void SaveTagListInfoTable(vxcore::VxProject* project) {
+namespace {
+
+void SaveTable(vxcore::VxProject* project) {
     if (project == nullptr) return;
     auto& entries = project->GetPackage()->tagList2;
     entries.clear();
@@ -59,7 +62,7 @@ void SaveTagListInfoTable(vxcore::VxProject* project) {
     }
 }
 
-void LoadTagListInfoTable(vxcore::VxProject* project) {
+void LoadTable(vxcore::VxProject* project) {
     if (project == nullptr) return;
     TagListInfoTable& table = GetTagListInfoTable();
     const auto& entries = project->GetPackage()->tagList2;
@@ -99,12 +102,24 @@ void LoadTagListInfoTable(vxcore::VxProject* project) {
     table = std::move(loaded);
 }
 
+}  // namespace
+
+void SaveTagListInfoTable(vxcore::VxProject* project) {
+    GuardExport([&] { SaveTable(project); });
+}
+
+void LoadTagListInfoTable(vxcore::VxProject* project) {
+    GuardExport([&] { LoadTable(project); });
+}
+
 std::uint32_t MoveTagListSources(const wchar_t* fromFolder, const wchar_t* toFolder) {
-    std::uint32_t moved = 0;
-    for (TagListInfo& list : GetTagListInfoTable().Lists()) {
-        if (fileapi::MovePathPrefix(list.sourcePath, fromFolder, toFolder)) ++moved;
-    }
-    return moved;
+    return GuardExport(std::uint32_t{0}, [&] {
+        std::uint32_t moved = 0;
+        for (TagListInfo& list : GetTagListInfoTable().Lists()) {
+            if (fileapi::MovePathPrefix(list.sourcePath, fromFolder, toFolder)) ++moved;
+        }
+        return moved;
+    });
 }
 
 }  // namespace devodi2

@@ -1,6 +1,7 @@
 // The exported queries over the process-wide table.
 
 #include "devodi2/devodi2.h"
+#include "registry/exportboundary.h"
 #include "registry/tagchangelog.h"
 #include "registry/taglistinfotable.h"
 
@@ -12,55 +13,67 @@ vxcore::VxProject* coreProject = nullptr;
 }  // namespace
 
 std::uint32_t GetTagListCount() {
-    return static_cast<std::uint32_t>(GetTagListInfoTable().Count());
+    return GuardExport(0u, [] { return static_cast<std::uint32_t>(GetTagListInfoTable().Count()); });
 }
 
 int GetTagListInfo(std::uint32_t listIndex, STTagListInfo2* info) {
-    const TagListInfo* list = GetTagListInfoTable().TagListAt(listIndex);
-    if (list == nullptr) return 0;
-    info->name = list->name;
-    info->sourcePath = list->sourcePath;
-    info->channel = list->channel;
-    info->segment = list->segment;
-    return 1;
+    return GuardExport(0, [&] {
+        const TagListInfo* list = GetTagListInfoTable().TagListAt(listIndex);
+        if (list == nullptr) return 0;
+        info->name = list->name;
+        info->sourcePath = list->sourcePath;
+        info->channel = list->channel;
+        info->segment = list->segment;
+        return 1;
+    });
 }
 
 std::uint32_t GetTagCount(std::uint32_t listIndex) {
-    const TagListInfo* list = GetTagListInfoTable().TagListAt(listIndex);
-    return list != nullptr ? static_cast<std::uint32_t>(list->tags.size()) : 0;
+    return GuardExport(0u, [&] {
+        const TagListInfo* list = GetTagListInfoTable().TagListAt(listIndex);
+        return list != nullptr ? static_cast<std::uint32_t>(list->tags.size()) : 0u;
+    });
 }
 
 int GetTagIndexInfo(std::uint32_t listIndex, std::uint32_t tagIndex, STTagInfo2* info) {
-    const TagListInfo* list = GetTagListInfoTable().TagListAt(listIndex);
-    if (list == nullptr || tagIndex >= list->tags.size()) return 0;
-    const TagInfo& tag = list->tags[tagIndex];
-    info->name = tag.name;
-    info->dataType = tag.dataType;
-    info->dimensions = tag.dimensions;
-    info->comment = tag.comment;
-    return 1;
+    return GuardExport(0, [&] {
+        const TagListInfo* list = GetTagListInfoTable().TagListAt(listIndex);
+        if (list == nullptr || tagIndex >= list->tags.size()) return 0;
+        const TagInfo& tag = list->tags[tagIndex];
+        info->name = tag.name;
+        info->dataType = tag.dataType;
+        info->dimensions = tag.dimensions;
+        info->comment = tag.comment;
+        return 1;
+    });
 }
 
 std::uint32_t FindTag(std::uint32_t listIndex, const wchar_t* name) {
-    const TagListInfo* list = GetTagListInfoTable().TagListAt(listIndex);
-    if (list == nullptr) return 0xFFFFFFFFu;
-    const std::wstring_view wanted(name);
-    for (std::size_t i = 0; i < list->tags.size(); ++i) {
-        if (list->tags[i].name == wanted) return static_cast<std::uint32_t>(i);
-    }
-    return 0xFFFFFFFFu;
+    return GuardExport(0xFFFFFFFFu, [&] {
+        const TagListInfo* list = GetTagListInfoTable().TagListAt(listIndex);
+        if (list == nullptr) return 0xFFFFFFFFu;
+        const std::wstring_view wanted(name);
+        for (std::size_t i = 0; i < list->tags.size(); ++i) {
+            if (list->tags[i].name == wanted) return static_cast<std::uint32_t>(i);
+        }
+        return 0xFFFFFFFFu;
+    });
 }
 
 int IsTagListExists(int channel) {
-    for (const TagListInfo& list : GetTagListInfoTable().Lists()) {
-        if (list.channel == channel) return 1;
-    }
-    return 0;
+    return GuardExport(0, [&] {
+        for (const TagListInfo& list : GetTagListInfoTable().Lists()) {
+            if (list.channel == channel) return 1;
+        }
+        return 0;
+    });
 }
 
 void ClearTagListInfoTable() {
-    GetTagListInfoTable().Clear();
-    GetTagChangeLog().Clear();
+    GuardExport([] {
+        GetTagListInfoTable().Clear();
+        GetTagChangeLog().Clear();
+    });
 }
 
 void SetCoreProject(vxcore::VxProject* project) {

@@ -29,6 +29,10 @@ targets=(
     "fuzz_l5x_reader|$root/fuzz/labelservice/l5x.dict|$build/fuzz/labelservice/seeds/l5x|$realworld/l5x"
     "fuzz_l5k_reader|$root/fuzz/labelservice/l5k.dict|$build/fuzz/labelservice/seeds/l5k|$realworld/l5k"
     "tagdatareader_fuzzer||$root/fuzz/tagfile/seeds"
+    "fuzz_project_file||$root/examples/line3"
+    "fuzz_source_record||$root/fuzz/labelservice/record_seeds"
+    "fuzz_message_catalog||$root/platform/langmgr/catalogs"
+    "fuzz_table_json||$root/fuzz/apps/seeds"
 )
 
 failed=0

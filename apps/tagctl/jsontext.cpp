@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <vector>
 
 #include "platform/text/text.h"
 
@@ -118,15 +119,17 @@ void Write(std::string& out, const Json& value, int depth) {
     }
 }
 
-class Parser {
+// Reads JSON text and hands each value to a sink with nlohmann's SAX operations (json_sax), so
+// that a reader can take what it needs as the text goes by instead of holding a document.
+template <typename Sink>
+class EventParser {
 public:
-    explicit Parser(std::string_view text) : text_(text) {}
+    EventParser(std::string_view text, Sink& sink) : text_(text), sink_(sink) {}
 
-    Json Document() {
-        Json value = Value(0);
+    void Document() {
+        Value(0);
         SkipSpace();
         if (pos_ != text_.size()) Throw("unexpected text after the value");
-        return value;
     }
 
 private:
@@ -165,19 +168,28 @@ private:
         if (!Take(c)) Throw(pos_ < text_.size() ? std::string("expected ") + what : "unexpected end of text");
     }
 
-    Json Value(int depth) {
+    void Value(int depth) {
         if (depth > kMaxDepth) Throw("nested too deeply");
         SkipSpace();
         if (pos_ >= text_.size()) Throw("unexpected end of text");
         const char c = text_[pos_];
         if (c == '{') return Object(depth);
         if (c == '[') return Array(depth);
-        if (c == '"') return String();
+        if (c == '"') {
+            std::string text = StringText();
+            sink_.string(text);
+            return;
+        }
         if (c == '-' || (c >= '0' && c <= '9')) return Number();
-        if (Literal("true")) return true;
-        if (Literal("false")) return false;
-        if (Literal("null")) return nullptr;
-        Throw("expected a value");
+        if (Literal("true")) {
+            sink_.boolean(true);
+        } else if (Literal("false")) {
+            sink_.boolean(false);
+        } else if (Literal("null")) {
+            sink_.null();
+        } else {
+            Throw("expected a value");
+        }
     }
 
     bool Literal(std::string_view word) {
@@ -186,33 +198,38 @@ private:
         return true;
     }
 
-    Json Object(int depth) {
+    void Object(int depth) {
         ++pos_;
-        Json object = Json::object();
-        if (Take('}')) return object;
+        sink_.start_object(static_cast<std::size_t>(-1));
+        if (Take('}')) {
+            sink_.end_object();
+            return;
+        }
         do {
             SkipSpace();
             if (pos_ >= text_.size() || text_[pos_] != '"') Throw("expected a member name");
             std::string key = StringText();
             Expect(':', "':'");
-            object[std::move(key)] = Value(depth + 1);
+            sink_.key(key);
+            Value(depth + 1);
         } while (Take(','));
         Expect('}', "',' or '}'");
-        return object;
+        sink_.end_object();
     }
 
-    Json Array(int depth) {
+    void Array(int depth) {
         ++pos_;
-        Json array = Json::array();
-        if (Take(']')) return array;
+        sink_.start_array(static_cast<std::size_t>(-1));
+        if (Take(']')) {
+            sink_.end_array();
+            return;
+        }
         do {
-            array.push_back(Value(depth + 1));
+            Value(depth + 1);
         } while (Take(','));
         Expect(']', "',' or ']'");
-        return array;
+        sink_.end_array();
     }
-
-    Json String() { return StringText(); }
 
     unsigned HexUnit() {
         if (pos_ + 4 > text_.size()) Throw("incomplete \\u escape");
@@ -303,7 +320,7 @@ private:
         return 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
     }
 
-    Json Number() {
+    void Number() {
         const std::size_t start = pos_;
         if (text_[pos_] == '-') ++pos_;
         const auto digits = [&] {
@@ -335,17 +352,96 @@ private:
             const char* last = token.data() + token.size();
             if (token.front() != '-') {
                 std::uint64_t u = 0;
-                if (std::from_chars(first, last, u).ec == std::errc{}) return u;
+                if (std::from_chars(first, last, u).ec == std::errc{}) {
+                    sink_.number_unsigned(u);
+                    return;
+                }
             } else {
                 std::int64_t i = 0;
-                if (std::from_chars(first, last, i).ec == std::errc{}) return i;
+                if (std::from_chars(first, last, i).ec == std::errc{}) {
+                    sink_.number_integer(i);
+                    return;
+                }
             }
         }
-        return Json::parse(token);  // fractions, exponents and integers beyond 64 bits
+        // Fractions, exponents and integers beyond 64 bits; one beyond a double (1e999) is refused.
+        Json number;
+        try {
+            number = Json::parse(token);
+        } catch (const Json::exception&) {
+            pos_ = start;
+            Throw("a number beyond the range of a double");
+        }
+        if (number.is_number_float()) {
+            sink_.number_float(number.get<double>(), std::string(token));
+        } else if (number.is_number_unsigned()) {
+            sink_.number_unsigned(number.get<std::uint64_t>());
+        } else {
+            sink_.number_integer(number.get<std::int64_t>());
+        }
     }
 
     std::string_view text_;
     std::size_t pos_ = 0;
+    Sink& sink_;
+};
+
+// Builds the document the events describe.
+class DocumentSink {
+public:
+    Json Take() { return std::move(root_); }
+
+    bool null() { return Put(nullptr); }
+    bool boolean(bool value) { return Put(value); }
+    bool number_integer(std::int64_t value) { return Put(value); }
+    bool number_unsigned(std::uint64_t value) { return Put(value); }
+    bool number_float(double value, const std::string&) { return Put(value); }
+    bool string(std::string& value) { return Put(std::move(value)); }
+    bool start_object(std::size_t) {
+        open_.push_back(Place(Json::object()));
+        return true;
+    }
+    bool key(std::string& name) {
+        key_ = std::move(name);
+        return true;
+    }
+    bool end_object() {
+        open_.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) {
+        open_.push_back(Place(Json::array()));
+        return true;
+    }
+    bool end_array() {
+        open_.pop_back();
+        return true;
+    }
+
+private:
+    // Puts the value where the text has it: the root, the open array's end or the open object's key.
+    Json* Place(Json value) {
+        if (open_.empty()) {
+            root_ = std::move(value);
+            return &root_;
+        }
+        Json& parent = *open_.back();
+        if (parent.is_array()) {
+            parent.push_back(std::move(value));
+            return &parent.back();
+        }
+        Json& slot = parent[key_];
+        slot = std::move(value);
+        return &slot;
+    }
+    bool Put(Json value) {
+        Place(std::move(value));
+        return true;
+    }
+
+    Json root_;
+    std::vector<Json*> open_;
+    std::string key_;
 };
 
 }  // namespace
@@ -360,8 +456,14 @@ std::string DumpJson(const Json& json) {
     return out;
 }
 
+void ParseJsonEvents(std::string_view text, nlohmann::json_sax<Json>& sink) {
+    EventParser<nlohmann::json_sax<Json>>(text, sink).Document();
+}
+
 Json ParseJson(std::string_view text) {
-    return Parser(text).Document();
+    DocumentSink sink;
+    EventParser<DocumentSink>(text, sink).Document();
+    return sink.Take();
 }
 
 }  // namespace tagctl

@@ -34,5 +34,9 @@ public:
 // Parses JSON text (RFC 8259). An escaped surrogate that is not part of a pair is kept as its
 // three-byte sequence. Throws JsonSyntaxError.
 Json ParseJson(std::string_view text);
+// The same text handed to sink value by value as it is read (nlohmann's SAX operations; binary and
+// parse_error are never called), so that a reader keeps only what it needs. The sink's results are
+// not looked at: it throws to stop. Throws JsonSyntaxError.
+void ParseJsonEvents(std::string_view text, nlohmann::json_sax<Json>& sink);
 
 }  // namespace tagctl

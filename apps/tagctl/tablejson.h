@@ -15,9 +15,6 @@ Json TagToJson(const devodi2::TagInfo& tag);
 Json ListToJson(const devodi2::TagListInfo& list);
 Json TableToJson(const devodi2::TagListInfoTable& table);
 
-// Throws std::runtime_error naming the field that is missing or of the wrong kind.
-devodi2::TagListInfoTable TableFromJson(const Json& json);
-
 std::string Utf8(const std::wstring& text);
 std::wstring Wide(const std::string& utf8);
 

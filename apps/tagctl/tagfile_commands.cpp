@@ -7,6 +7,7 @@
 
 #include "apps/tagctl/commands.h"
 #include "apps/tagctl/tablejson.h"
+#include "apps/tagctl/tablejsonreader.h"
 #include "apps/tagctl/tagprint.h"
 #include "platform/fileapi/wholefile.h"
 #include "platform/labelservice/tagexport.h"
@@ -38,15 +39,12 @@ int RunPack(const Arguments& args) {
     fileapi::WholeFile text;
     const fileapi::WholeFileResult read = fileapi::ReadWholeFile(in, kJsonTableRule, text);
     if (!read) return Fail("cannot read " + fileapi::RefusalLine(in, kJsonTableRule, read));
-    Json json;
-    try {
-        json = ParseJson(text.View());
-    } catch (const JsonSyntaxError& e) {
-        return Fail(in + ": malformed JSON: " + e.what());
-    }
+    // Read as a stream: the memory is the table's, never that of a document of the text.
     devodi2::TagListInfoTable& table = devodi2::GetTagListInfoTable();
     try {
-        table = TableFromJson(json);
+        table = ReadTableJson(text.View());
+    } catch (const JsonSyntaxError& e) {
+        return Fail(in + ": malformed JSON: " + e.what());
     } catch (const std::exception& e) {
         return Fail(in + ": " + e.what());
     }

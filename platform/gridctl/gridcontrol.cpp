@@ -16,7 +16,25 @@
 
 namespace gridctl {
 
-GridError::GridError(HResult code) : std::runtime_error("grid control error"), code_(code) {}
+namespace {
+
+// What a failure's code means, for people.
+const char* GridErrorText(HResult code) {
+    switch (code) {
+        case kEPointer:
+            return "grid control error E_POINTER: the control is gone";
+        case kEInvalidArg:
+            return "grid control error E_INVALIDARG: a row, column or value out of range";
+        case kEOutOfMemory:
+            return "grid control error E_OUTOFMEMORY: not enough memory for rows or texts";
+        default:
+            return "grid control error";
+    }
+}
+
+}  // namespace
+
+GridError::GridError(HResult code) : std::runtime_error(GridErrorText(code)), code_(code) {}
 
 namespace {
 
@@ -367,12 +385,41 @@ void GridControl::ApplyPendingShow() const {
 }
 
 bool GridControl::event(QEvent* event) {
-    if (event->type() == QEvent::LayoutRequest) layoutPosted_ = false;
-    if (event->type() == QEvent::LayoutRequest && redraw_) {
-        if (layoutPending_) UpdateScrollBars();
-        ApplyPendingShow();
+    // No failure leaves an event handler: it stops the handler and is reported.
+    try {
+        if (event->type() == QEvent::LayoutRequest) layoutPosted_ = false;
+        if (event->type() == QEvent::LayoutRequest && redraw_) {
+            if (layoutPending_) UpdateScrollBars();
+            ApplyPendingShow();
+        }
+        return QAbstractScrollArea::event(event);
+    } catch (...) {
+        ReportFailure(std::current_exception());
+        return true;
     }
-    return QAbstractScrollArea::event(event);
+}
+
+bool GridControl::viewportEvent(QEvent* event) {
+    try {
+        return QAbstractScrollArea::viewportEvent(event);
+    } catch (...) {
+        ReportFailure(std::current_exception());
+        return true;
+    }
+}
+
+void GridControl::ReportFailure(std::exception_ptr failure) noexcept {
+    try {
+        try {
+            std::rethrow_exception(std::move(failure));
+        } catch (const std::exception& error) {
+            emit operationFailed(QString::fromLocal8Bit(error.what()));
+        } catch (...) {
+            emit operationFailed(QString());
+        }
+    } catch (...) {
+        // Nothing more can be reported without memory.
+    }
 }
 
 int GridControl::PixelsFromTwips(int twips) const {

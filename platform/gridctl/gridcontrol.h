@@ -14,6 +14,7 @@
 #include <QRect>
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -131,6 +132,9 @@ signals:
     // Notification 15 of the grid's event set, answered in *answer. Reserved for hosts of the
     // original control; this control never raises it itself.
     void event15(int value, int* answer);
+    // One of the control's own event handlers failed (a lack of memory, an operation a handler
+    // connected to its signals let fail) and stopped; what() of the failure. The control goes on.
+    void operationFailed(const QString& what);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -143,8 +147,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
+    void ReportFailure(std::exception_ptr failure) noexcept;
     struct Hit {
         int row = -1;
         int column = -1;

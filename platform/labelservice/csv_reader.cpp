@@ -195,6 +195,7 @@ public:
             return true;
         }
         if (fields.size() > kAttributes && NoExternalAccess(fields[kAttributes])) return true;
+        if (!RoomForDeclaration(tags_.size(), options_, error)) return false;
         TagDeclaration tag;
         tag.program = scope;
         tag.name = name;

@@ -330,6 +330,9 @@ private:
             if (attributes.noAccess) continue;
             tag.description = attributes.description;
             tag.comments = attributes.comments;
+            if (std::string refusal; !RoomForDeclaration(tags_.size(), options_, refusal)) {
+                throw L5kError{pos_, refusal};
+            }
             tags_.push_back(std::move(tag));
         }
     }

@@ -239,6 +239,7 @@ private:
         for (const auto comment : comments.children("Comment")) {
             tag.comments[UpperAscii(comment.attribute("Operand").value())] = Documentation(comment);
         }
+        if (!RoomForDeclaration(tags_.size(), options_, error)) return false;
         tags_.push_back(std::move(tag));
         return true;
     }
@@ -316,15 +317,38 @@ ReadResult ReadDocument(pugi::xml_document& document, const pugi::xml_parse_resu
     return result;
 }
 
+// A document node takes about this much memory; no node of the document is shorter than "<a/>".
+constexpr std::uint64_t kNodeBytes = 64;
+
+// Whether the document tree may be built: a file of many tiny elements would take 16 times its
+// size as nodes, so the nodes may take what 8 times the file and 256 MiB hold. Counted before the
+// parse, every '<' as a node (a closing tag's stands for the text before it).
+bool NodesFit(std::string_view bytes, ReadResult& result) {
+    std::uint64_t marks = 0;
+    for (const char* at = bytes.data();
+         const auto* found = static_cast<const char*>(
+             std::memchr(at, '<', static_cast<std::size_t>(bytes.data() + bytes.size() - at)));) {
+        ++marks;
+        at = found + 1;
+    }
+    const std::uint64_t budget = std::uint64_t{8} * bytes.size() + (std::uint64_t{256} << 20);
+    if (marks * kNodeBytes <= budget) return true;
+    result.error = "too large: " + std::to_string(marks) + " XML elements in " +
+                   std::to_string(bytes.size()) + " bytes, more than a tag export holds";
+    return false;
+}
+
 }  // namespace
 
 ReadResult ReadL5x(std::string_view bytes, const ReadOptions& options) {
+    if (ReadResult refused; !NodesFit(bytes, refused)) return refused;
     pugi::xml_document document;
     const auto parsed = document.load_buffer(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_auto);
     return ReadDocument(document, parsed, options);
 }
 
 ReadResult ReadL5xInPlace(std::span<char> bytes, const ReadOptions& options) {
+    if (ReadResult refused; !NodesFit({bytes.data(), bytes.size()}, refused)) return refused;
     pugi::xml_document document;
     const auto parsed =
         document.load_buffer_inplace(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_auto);

@@ -110,6 +110,10 @@ private:
     std::vector<std::size_t> slots_;
 };
 
+std::string TooManyLabels(std::size_t maxLabels) {
+    return "the tags expand to more than " + std::to_string(maxLabels) + " labels";
+}
+
 class Builder {
 public:
     Builder(const std::vector<TagDeclaration>& tags, const TypeCatalog& types, const ReadOptions& limits,
@@ -127,7 +131,7 @@ public:
                 error = textChars_ > maxTextChars_
                             ? "too large: the names and comments of the tags add up to more than " +
                                   std::to_string(maxTextChars_) + " characters, far more than the file's size"
-                            : "the tags expand to more than " + std::to_string(maxLabels_) + " labels";
+                            : TooManyLabels(maxLabels_);
                 return false;
             }
         }
@@ -288,6 +292,12 @@ bool BuildLabels(const std::vector<TagDeclaration>& tags, const TypeCatalog& typ
     // that is never written costs no memory, so it is taken generously to spare the copies of growth.
     labels.reserve(std::min(tags.size() * 3, maxLabels + 1));
     return Builder(tags, types, limits, labels).Run(error);
+}
+
+bool RoomForDeclaration(std::size_t declared, const ReadOptions& limits, std::string& error) {
+    if (declared < limits.maxLabels) return true;
+    error = TooManyLabels(limits.maxLabels);
+    return false;
 }
 
 }  // namespace labelservice

@@ -17,4 +17,9 @@ namespace labelservice {
 bool BuildLabels(const std::vector<TagDeclaration>& tags, const TypeCatalog& types, const ReadOptions& limits,
                  std::vector<Label>& labels, std::string& error);
 
+// Whether a reader that holds `declared` declarations may take one more. Every declaration is
+// delivered as at least one label, so a file that declares more tags than maxLabels is refused while
+// it is read (error set as BuildLabels sets it), before its declarations take the memory.
+bool RoomForDeclaration(std::size_t declared, const ReadOptions& limits, std::string& error);
+
 }  // namespace labelservice

@@ -103,7 +103,7 @@ std::string LabelTextTooLong(std::span<const Label> labels) {
 }
 
 std::uint64_t LabelTextLimit(std::size_t fileBytes) {
-    return std::uint64_t{64} * fileBytes + (std::uint64_t{32} << 20);
+    return std::uint64_t{2} * fileBytes + (std::uint64_t{32} << 20);
 }
 
 ReadResult ReadTagExportInPlace(std::span<char> bytes, ExportFormat format, const ReadOptions& given) {

@@ -35,8 +35,9 @@ struct ReadOptions {
     std::uint64_t maxTextChars = 0;
 };
 
-// 64 characters per byte of the file, and 32 Mi more: real exports deliver less than one character
-// per byte, and a million labels (maxLabels) from a small file still get 32 characters each.
+// 2 characters per byte of the file, and 32 Mi more: real exports deliver less than one character
+// per byte, and a million labels (maxLabels) from a small file still get 32 characters each. At 4
+// bytes a character the texts then stay within 8 times the file and 128 MiB.
 std::uint64_t LabelTextLimit(std::size_t fileBytes);
 
 // The longest name or comment a tag data file holds whole: its length field counts 16 bits of UTF-16

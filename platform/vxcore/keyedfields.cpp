@@ -187,9 +187,14 @@ Status AssignEntryField(std::map<std::int32_t, Entry>& entries, std::string_view
                         std::string_view field, std::string_view value) {
     const auto number = ParseDecimal<std::int32_t>(entryKey);
     if (!number) return Status::Fail("entry key is not a 32-bit decimal number: " + std::string(entryKey));
-    Entry candidate = entries.contains(*number) ? entries.at(*number) : Entry{};
+    // AssignField changes nothing when it fails, so a known entry takes the value in place: copying
+    // it for every line made a file of many lines on one entry with a long name quadratic.
+    if (const auto found = entries.find(*number); found != entries.end()) {
+        return AssignField(found->second, field, value);
+    }
+    Entry candidate{};
     Status status = AssignField(candidate, field, value);
-    if (status) entries[*number] = std::move(candidate);
+    if (status) entries.emplace(*number, std::move(candidate));
     return status;
 }
 

@@ -23,7 +23,7 @@ namespace vxcore {
 inline constexpr std::string_view kTagList2Key = "TagList2";
 inline constexpr std::string_view kTagListKey = "TagList";
 
-// Sets one field of an entry. A field key the entry does not know fails with
+// Sets one field of an entry; a failure changes nothing. A field key the entry does not know fails with
 // "unknown assignable field: " and the key.
 VXCORE_API Status AssignField(VxPackage::taglist_t& entry, std::string_view field, std::string_view value);
 VXCORE_API Status AssignField(VxPackage::taglist2_t& entry, std::string_view field, std::string_view value);

@@ -123,7 +123,10 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"unterminated", "[\"ab", "line 1, column 5: unterminated string"},
         MalformedCase{"leading_zero", "[01]", "line 1, column 3: a number does not start with 0"},
         MalformedCase{"text_after", "{} x", "line 1, column 4: unexpected text after the value"},
-        MalformedCase{"bare_word", "[nul]", "line 1, column 2: expected a value"}),
+        MalformedCase{"bare_word", "[nul]", "line 1, column 2: expected a value"},
+        // Found by fuzzing: a number beyond a double ended tagctl pack instead of being refused.
+        MalformedCase{"number_beyond_double", "[1, 9E999]",
+                      "line 1, column 5: a number beyond the range of a double"}),
     [](const testing::TestParamInfo<MalformedCase>& param) { return std::string(param.param.label); });
 
 TEST(JsonText, DeepNestingIsRefusedNotOverflowed) {

@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "platform/labelservice/tagexport.h"
 #include "support/testsupport.h"
 
@@ -237,6 +240,23 @@ TEST(LabelText, NamesAndCommentsFarBeyondTheFileSizeAreRefused) {
     EXPECT_TRUE(Read(fine, ExportFormat::l5k).ok);
 }
 
+// An L5X of tiny elements would take 16 times its size as a document: it is refused before the
+// document is built, a real export of the same size is not.
+TEST(L5x, ElementsBeyondWhatItsSizeHoldsAreRefusedBeforeParsing) {
+    std::string tiny = L5xController("", "");
+    tiny.insert(tiny.find("</Controller>"), std::string(9'000'000 * 4, '\0'));
+    for (std::size_t at = tiny.find('\0'); at < tiny.size() && tiny[at] == '\0'; at += 4)
+        tiny.replace(at, 4, "<a/>");
+    const auto refused = Read(tiny, ExportFormat::l5x);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_THAT(refused.error, HasSubstr("too large"));
+    EXPECT_THAT(refused.error, HasSubstr("XML elements"));
+
+    std::string tags;
+    for (int i = 0; i < 20000; ++i) tags += "<Tag Name=\"T" + std::to_string(i) + "\" DataType=\"DINT\"/>";
+    EXPECT_TRUE(Read(L5xController(tags, ""), ExportFormat::l5x).ok);
+}
+
 // Found by fuzzing: a type that contains itself expanded until the label limit.
 TEST(StructureExpansion, SelfContainingTypeIsExpandedOnce) {
     const auto result = Read(
@@ -269,6 +289,37 @@ TEST(StructureExpansion, RunawayExpansionIsRefused) {
     EXPECT_FALSE(result.ok);
     EXPECT_THAT(result.error, HasSubstr("more than 10000 labels"));
     EXPECT_TRUE(result.labels.empty());
+}
+
+// Every declared tag is a label: a file that declares more than the label limit is refused while it
+// is read, in every format, and one at the limit is read.
+TEST(StructureExpansion, MoreDeclarationsThanTheLabelLimitAreRefused) {
+    ReadOptions options;
+    options.maxLabels = 3;
+    const auto l5k = [](int tags) {
+        std::string text = "CONTROLLER C\nTAG\n";
+        for (int i = 0; i < tags; ++i) text += "T" + std::to_string(i) + " : DINT;\n";
+        return text + "END_TAG\nEND_CONTROLLER\n";
+    };
+    const auto csv = [](int tags) {
+        std::string text = "TYPE,SCOPE,NAME,DESCRIPTION,DATATYPE,SPECIFIER,ATTRIBUTES\n";
+        for (int i = 0; i < tags; ++i) text += "TAG,,T" + std::to_string(i) + ",,DINT,,\n";
+        return text;
+    };
+    const auto l5x = [](int tags) {
+        std::string text;
+        for (int i = 0; i < tags; ++i) text += "<Tag Name=\"T" + std::to_string(i) + "\" DataType=\"DINT\"/>";
+        return L5xController(text);
+    };
+    for (const auto& [format, make] : {std::pair{ExportFormat::l5k, std::function<std::string(int)>(l5k)},
+                                       std::pair{ExportFormat::csv, std::function<std::string(int)>(csv)},
+                                       std::pair{ExportFormat::l5x, std::function<std::string(int)>(l5x)}}) {
+        EXPECT_TRUE(ReadTagExport(make(3), format, options).ok);
+        const auto refused = ReadTagExport(make(4), format, options);
+        EXPECT_FALSE(refused.ok);
+        EXPECT_TRUE(refused.labels.empty());
+        EXPECT_THAT(refused.error, HasSubstr("more than 3 labels"));
+    }
 }
 
 struct BadInput {

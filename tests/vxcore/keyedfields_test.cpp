@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "platform/vxcore/keyedfields.h"
 
 namespace {
@@ -147,6 +149,22 @@ TEST(AssignPackageField, FailedAssignmentCreatesNothing) {
               "unknown assignable field: Channel");
     EXPECT_TRUE(package.tagList2.empty());
     EXPECT_TRUE(package.tagList.empty());
+}
+
+TEST(AssignPackageField, FailedAssignmentKeepsAKnownEntry) {
+    VxPackage package;
+    ASSERT_TRUE(vxcore::AssignPackageField(package, "TagList2.1.Name", "Main"));
+    ASSERT_TRUE(vxcore::AssignPackageField(package, "TagList2.1.Channel", "2"));
+    const VxPackage::taglist2_t before = package.tagList2.at(1);
+    for (const auto& [key, value] :
+         {std::pair{"TagList2.1.Channel", "x"}, std::pair{"TagList2.1.Segment", "1"},
+          std::pair{"TagList2.1.Name", "a\\"}, std::pair{"TagList2.1.Colour", "red"}}) {
+        EXPECT_FALSE(vxcore::AssignPackageField(package, key, value)) << key;
+        EXPECT_EQ(package.tagList2.at(1), before) << key;
+    }
+    ASSERT_TRUE(vxcore::AssignPackageField(package, "TagList2.1.Channel", "3"));
+    EXPECT_EQ(package.tagList2.at(1).Channel, 3);
+    EXPECT_EQ(package.tagList2.at(1).Name, L"Main");
 }
 
 TEST(AssignPackageField, KeysOfOtherShapesAreUnknown) {
