@@ -71,26 +71,17 @@ void LoadTable(vxcore::VxProject* project) {
         return;
     }
     const TagListIdentityIndex identities(table);  // one lookup per entry keeps opening a project linear
+    // The new lists are built first, without tags; the tags follow only once nothing can fail any
+    // more, so a failure on the way (no memory, a PLC interface that throws) leaves the table whole.
     TagListInfoTable loaded;
-    // A known list's tags move over instead of being copied; a second entry of the same identity
-    // copies them from the list that took them.
-    std::vector<std::size_t> takenBy(table.Count(), kNotTaken);
+    std::vector<std::size_t> from;  // per new list: the known list whose tags it takes, or kNotTaken
     for (const auto& [key, entry] : entries) {
         const std::int32_t channel = IndexToChannel(entry.Channel);
         const std::wstring segment = RouteToSegment(project, entry.Channel, entry.Segment);
         const int found = identities.Find(channel, segment, entry.CSVFilePath);
         TagListInfo list;
-        if (found >= 0) {  // keeps tags, time and flags
-            const auto index = static_cast<std::size_t>(found);
-            TagListInfo& known = table.Lists()[index];
-            if (takenBy[index] == kNotTaken) {
-                std::vector<TagInfo> tags = std::move(known.tags);
-                list = known;
-                list.tags = std::move(tags);
-                takenBy[index] = loaded.Count();
-            } else {
-                list = loaded.Lists()[takenBy[index]];
-            }
+        if (found >= 0) {  // keeps time and flags, and below its tags
+            list = table.Lists()[static_cast<std::size_t>(found)].WithoutTags();
         } else {
             list.sourcePath = entry.CSVFilePath;
             list.channel = channel;
@@ -98,7 +89,22 @@ void LoadTable(vxcore::VxProject* project) {
         }
         list.name = entry.Name;
         loaded.Append(std::move(list));
+        from.push_back(found >= 0 ? static_cast<std::size_t>(found) : kNotTaken);
     }
+    // A second entry of the same identity copies the tags (which may fail) before the first takes
+    // them over (which cannot).
+    std::vector<bool> taken(table.Count(), false);
+    std::vector<std::size_t> movers;
+    for (std::size_t i = 0; i < from.size(); ++i) {
+        if (from[i] == kNotTaken) continue;
+        if (!taken[from[i]]) {
+            taken[from[i]] = true;
+            movers.push_back(i);
+        } else {
+            loaded.Lists()[i].tags = table.Lists()[from[i]].tags;
+        }
+    }
+    for (const std::size_t i : movers) loaded.Lists()[i].tags = std::move(table.Lists()[from[i]].tags);
     table = std::move(loaded);
 }
 

@@ -6,6 +6,20 @@
 
 namespace devodi2 {
 
+TagListInfo TagListInfo::WithoutTags() const {
+    TagListInfo copy;
+    copy.name = name;
+    copy.sourcePath = sourcePath;
+    copy.sourceTime = sourceTime;
+    copy.channel = channel;
+    copy.segment = segment;
+    copy.pendingLoad = pendingLoad;
+    copy.savedChannel = savedChannel;
+    copy.savedSegment = savedSegment;
+    copy.savedSourcePath = savedSourcePath;
+    return copy;
+}
+
 void TagListInfo::TakeSnapshot() {
     savedChannel = channel;
     savedSegment = segment;

@@ -28,6 +28,8 @@ struct TagListInfo {
         return channel == otherChannel && segment == otherSegment && sourcePath == otherSourcePath;
     }
 
+    // A copy of everything but the tags.
+    TagListInfo WithoutTags() const;
     void TakeSnapshot();
     bool IsModified() const;
 

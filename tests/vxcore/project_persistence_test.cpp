@@ -273,6 +273,40 @@ public:
     int AcceptsFlaggedRoute() const override { return 0; }
 };
 
+// A PLC interface that fails with an exception after a number of conversions.
+class ThrowingPlc final : public vxcore::VxPlcIF {
+public:
+    mutable int conversionsLeft = 0;
+    int GetPlcType() const override { return vxcore::plctype_logix_ethernet; }
+    int RouteToText(const RouteAddress* route, std::wstring* text) const override {
+        if (conversionsLeft-- == 0) throw std::bad_alloc();
+        *text = vxcore::FormatRouteText(*route).value_or(L"");
+        return 0;
+    }
+    int TextToRoute(const std::wstring* text, RouteAddress* route) const override {
+        *route = vxcore::ParseRouteText(*text).value_or(RouteAddress{});
+        return 0;
+    }
+    bool HasRouteCapability1() const override { return true; }
+    bool HasRouteCapability2() const override { return true; }
+    bool HasRouteCapability3() const override { return true; }
+    int ShowRouteDialog(int, RouteAddress*, std::wstring*, int, int) override { return 0; }
+    int AcceptsFlaggedRoute() const override { return 1; }
+};
+
+// A load that fails half way (the export catches it) leaves every list with its tags.
+TEST_F(ProjectPersistenceTest, ALoadThatFailsHalfWayKeepsTheTableWhole) {
+    Table().Append(MakeList(L"Main", 1, L"2-5", L"/tags/main.csv", 111, kMotorTags));
+    Table().Append(MakeList(L"Filler", 1, L"3-7", L"/tags/filler.L5X", 222, kPumpTags));
+    devodi2::SaveTagListInfoTable(&project);
+    const devodi2::TagListInfoTable before = Table();
+    ThrowingPlc plc;
+    plc.conversionsLeft = 1;
+    project.plcs[0] = &plc;
+    devodi2::LoadTagListInfoTable(&project);
+    EXPECT_EQ(Table(), before);
+}
+
 TEST_F(ProjectPersistenceTest, RouteTextEndsAtItsFirstZeroCodeUnit) {
     ZeroInTextPlc plc;
     project.plcs[0] = &plc;
