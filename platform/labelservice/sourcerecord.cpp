@@ -1,9 +1,10 @@
 // The service's record of loaded sources, kept in a small UTF-8 text file: one line per source,
-// "time<TAB>channel<TAB>segment<TAB>path", with backslash, tab and line feed escaped.
+// "time<TAB>channel<TAB>segment<TAB>path", segment and path with backslash escapes.
 
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <sstream>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "platform/fileapi/filereplace.h"
 #include "platform/fileapi/wholefile.h"
 #include "platform/labelservice/labelservice.h"
+#include "platform/text/backslashescapes.h"
 #include "platform/text/text.h"
 
 namespace {
@@ -27,51 +29,6 @@ const char* CheckHeader(std::string_view first) {
 const fileapi::ReadRule kRecordRule{"source record", 1ULL << 30, kHeader.size(), CheckHeader};
 
 // Paths are kept as their bytes (text::PathToBytes), so a path that is not UTF-8 still names its file.
-std::string Escape(const std::string& bytes) {
-    std::string out;
-    for (char c : bytes) {
-        if (c == '\\') {
-            out += "\\\\";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
-bool Unescape(const std::string& field, std::string& raw) {
-    raw.clear();
-    for (std::size_t i = 0; i < field.size(); ++i) {
-        if (field[i] != '\\') {
-            raw += field[i];
-            continue;
-        }
-        if (++i == field.size()) return false;
-        switch (field[i]) {
-            case '\\':
-                raw += '\\';
-                break;
-            case 't':
-                raw += '\t';
-                break;
-            case 'n':
-                raw += '\n';
-                break;
-            case 'r':
-                raw += '\r';
-                break;
-            default:
-                return false;
-        }
-    }
-    return true;
-}
 
 bool IsNumber(const std::string& field, bool mayBeNegative) {
     const std::size_t start = mayBeNegative && field.starts_with('-') ? 1 : 0;
@@ -96,8 +53,8 @@ std::string CVIROdozovAzaza::SourceRecordText() const {
     out << kHeader << '\n';
     for (const auto& [key, time] : record_) {
         const auto& [channel, segment, path] = key;
-        out << time << '\t' << channel << '\t' << Escape(text::ToUtf8(segment)) << '\t'
-            << Escape(text::PathToBytes(path)) << '\n';
+        out << time << '\t' << channel << '\t' << text::EscapeBackslashes(text::ToUtf8(segment)) << '\t'
+            << text::EscapeBackslashes(text::PathToBytes(path)) << '\n';
     }
     return out.str();
 }
@@ -142,12 +99,13 @@ bool CVIROdozovAzaza::LoadSourceRecord(const std::wstring& file, std::string& er
         if (line.ends_with('\r')) line.pop_back();
         if (line.empty() || line[0] == '#') continue;
         const auto fields = SplitTabs(line);
-        std::string segment;
-        std::string path;
+        std::optional<std::string> segment;
+        std::optional<std::string> path;
         std::uint64_t time = 0;
         int channel = 0;
         bool ok = fields.size() == 4 && IsNumber(fields[0], false) && IsNumber(fields[1], true) &&
-                  Unescape(fields[2], segment) && Unescape(fields[3], path);
+                  (segment = text::UnescapeBackslashes(fields[2])) &&
+                  (path = text::UnescapeBackslashes(fields[3]));
         if (ok) {
             try {
                 std::size_t used = 0;
@@ -163,7 +121,7 @@ bool CVIROdozovAzaza::LoadSourceRecord(const std::wstring& file, std::string& er
             error = native + ":" + std::to_string(lineNumber) + ": not a source record line";
             return false;
         }
-        loaded[{channel, text::FromUtf8(segment), text::PathFromBytes(path)}] = time;
+        loaded[{channel, text::FromUtf8(*segment), text::PathFromBytes(*path)}] = time;
     }
     record_ = std::move(loaded);
     return true;

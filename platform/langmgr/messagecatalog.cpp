@@ -3,6 +3,7 @@
 #include <charconv>
 #include <limits>
 
+#include "platform/text/backslashescapes.h"
 #include "platform/text/text.h"
 
 namespace langmgr {
@@ -17,32 +18,6 @@ std::string_view Trim(std::string_view s) {
     while (!s.empty() && (IsBlank(s.front()) || s.front() == '\r')) s.remove_prefix(1);
     while (!s.empty() && (IsBlank(s.back()) || s.back() == '\r')) s.remove_suffix(1);
     return s;
-}
-
-// Resolves the escapes of a text; false on an unknown escape.
-bool Unescape(std::string_view in, std::string& out) {
-    out.clear();
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        if (in[i] != '\\') {
-            out += in[i];
-            continue;
-        }
-        if (++i == in.size()) return false;
-        switch (in[i]) {
-            case 'n':
-                out += '\n';
-                break;
-            case 't':
-                out += '\t';
-                break;
-            case '\\':
-                out += '\\';
-                break;
-            default:
-                return false;
-        }
-    }
-    return true;
 }
 
 }  // namespace
@@ -72,7 +47,6 @@ CatalogParseResult MessageCatalog::Parse(std::string_view utf8) {
     if (!text::IsValidUtf8(utf8)) return {catalog_invalid_utf8, 1};
 
     std::size_t lineNumber = 0;
-    std::string unescaped;
     while (!utf8.empty()) {
         ++lineNumber;
         const auto end = utf8.find('\n');
@@ -99,8 +73,9 @@ CatalogParseResult MessageCatalog::Parse(std::string_view utf8) {
             number > std::numeric_limits<int>::max()) {
             return {catalog_bad_number, lineNumber};
         }
-        if (!Unescape(value, unescaped)) return {catalog_bad_escape, lineNumber};
-        if (!texts_.emplace(static_cast<int>(number), text::FromUtf8(unescaped)).second) {
+        const auto unescaped = text::UnescapeBackslashes(value);
+        if (!unescaped) return {catalog_bad_escape, lineNumber};
+        if (!texts_.emplace(static_cast<int>(number), text::FromUtf8(*unescaped)).second) {
             return {catalog_duplicate, lineNumber};
         }
     }

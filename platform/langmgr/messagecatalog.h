@@ -22,7 +22,7 @@ enum CatalogStatus {
     catalog_bad_number,   // a line that is neither blank, a comment, a setting nor "<number> <text>"
     catalog_duplicate,    // a message number given twice
     catalog_bad_setting,  // an unknown @setting
-    catalog_bad_escape,   // a backslash not followed by n, t or backslash
+    catalog_bad_escape,   // a backslash not followed by n, r, t, xHH or backslash
     catalog_invalid_utf8,
 };
 

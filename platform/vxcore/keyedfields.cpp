@@ -3,6 +3,7 @@
 #include <charconv>
 #include <limits>
 
+#include "platform/text/backslashescapes.h"
 #include "platform/text/text.h"
 
 namespace vxcore {
@@ -20,13 +21,6 @@ std::optional<T> ParseDecimal(std::string_view text) {
 
 Status BadValue(std::string_view field, std::string_view expected) {
     return Status::Fail(std::string(field) + ": not " + std::string(expected));
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
 }
 
 }  // namespace
@@ -72,76 +66,13 @@ std::optional<RouteAddress> ParseSegmentValue(std::string_view text) {
     return route;
 }
 
-std::string EscapeValue(std::string_view bytes) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(bytes.size());
-    for (char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\\') {
-            out += "\\\\";
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (byte < 0x20 || byte == 0x7F) {
-            out += "\\x";
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0xF];
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
-std::optional<std::string> UnescapeValue(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\\') {
-            out += text[i];
-            continue;
-        }
-        if (++i == text.size()) return std::nullopt;
-        switch (text[i]) {
-            case '\\':
-                out += '\\';
-                break;
-            case 'n':
-                out += '\n';
-                break;
-            case 'r':
-                out += '\r';
-                break;
-            case 't':
-                out += '\t';
-                break;
-            case 'x': {
-                if (i + 2 >= text.size()) return std::nullopt;
-                const int high = HexDigit(text[i + 1]);
-                const int low = HexDigit(text[i + 2]);
-                if (high < 0 || low < 0) return std::nullopt;
-                out += static_cast<char>(high * 16 + low);
-                i += 2;
-                break;
-            }
-            default:
-                return std::nullopt;
-        }
-    }
-    return out;
-}
-
 Status AssignField(VxPackage::taglist_t& entry, std::string_view field, std::string_view value) {
     if (field == "PlcID") {
         const auto number = ParseDecimal<std::int32_t>(value);
         if (!number) return BadValue(field, "a 32-bit integer");
         entry.PlcID = *number;
     } else if (field == "Name") {
-        const auto bytes = UnescapeValue(value);
+        const auto bytes = text::UnescapeBackslashes(value);
         if (!bytes) return Status::Fail("Name: bad backslash escape (use \\\\, \\n, \\r, \\t or \\xHH)");
         entry.Name = text::FromUtf8(*bytes);
     } else if (field == "CSVFilePath") {

@@ -35,7 +35,5 @@ VXCORE_API Status AssignPackageField(VxPackage& package, std::string_view key, s
 // The value texts as the writer produces them; reading them back gives the same field.
 VXCORE_API std::string FormatSegmentValue(const RouteAddress& route);
 VXCORE_API std::optional<RouteAddress> ParseSegmentValue(std::string_view text);
-VXCORE_API std::string EscapeValue(std::string_view bytes);
-VXCORE_API std::optional<std::string> UnescapeValue(std::string_view text);
 
 }  // namespace vxcore

@@ -6,6 +6,7 @@
 
 #include "platform/fileapi/filereplace.h"
 #include "platform/fileapi/wholefile.h"
+#include "platform/text/backslashescapes.h"
 #include "platform/text/text.h"
 #include "platform/vxcore/keyedfields.h"
 
@@ -108,7 +109,7 @@ Status AppendCommonFields(std::string& text, std::string_view map, std::int32_t 
     std::string path;
     if (Status status = PathValue(entry.CSVFilePath, folderPrefix, key, path); !status) return status;
     AppendLine(text, map, key, "PlcID", std::to_string(entry.PlcID));
-    AppendLine(text, map, key, "Name", EscapeValue(text::ToUtf8(entry.Name)));
+    AppendLine(text, map, key, "Name", text::EscapeBackslashes(text::ToUtf8(entry.Name)));
     AppendLine(text, map, key, "CSVFilePath", path);
     return Status::Ok();
 }

@@ -105,7 +105,7 @@ TEST_F(ServiceTest, RecordSurvivesSaveAndLoad) {
     std::ofstream(oddNative) << kCsv;
     testsupport::SetModificationTime(oddNative, 1'660'000'000);
     service.RegisterSource(1, L"0-FF", Wide(source).c_str(), -1);
-    service.RegisterSource(2, L"seg\twith\\tab\r\n", Wide(source).c_str(), -1);
+    service.RegisterSource(2, L"seg\twith\\tab\r\n\x01", Wide(source).c_str(), -1);
     service.RegisterSource(4, L"", odd.c_str(), -1);
 
     const auto recordFile = (dir.Path() / "labels.record").wstring();
@@ -117,7 +117,7 @@ TEST_F(ServiceTest, RecordSurvivesSaveAndLoad) {
 
     const std::uint64_t fileTime = fileapi::ToFileTime(1'650'000'000, 0);
     EXPECT_EQ(TimeOf(1, L"0-FF", source), fileTime);
-    EXPECT_EQ(TimeOf(2, L"seg\twith\\tab\r\n", source), fileTime);
+    EXPECT_EQ(TimeOf(2, L"seg\twith\\tab\r\n\x01", source), fileTime);
     EXPECT_EQ(service.GetSourceFileTime(4, L"", odd.c_str(), -1), fileapi::ToFileTime(1'660'000'000, 0));
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "labels.record.tmp"));
 }

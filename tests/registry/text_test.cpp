@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/text/backslashescapes.h"
 #include "platform/text/text.h"
 
 namespace {
@@ -64,6 +65,23 @@ TEST(Text, PathBytesRoundTripWhetherOrNotTheyAreUtf8) {
     // Through UTF-16 (the tag data file) the escaped bytes survive as unpaired surrogate units.
     const std::wstring wide = text::PathFromBytes("dir/\x80\xfe.L5X");
     EXPECT_EQ(text::PathToBytes(text::FromUtf16(text::ToUtf16(wide))), "dir/\x80\xfe.L5X");
+}
+
+TEST(BackslashEscapes, EveryByteRoundTrips) {
+    std::string all;
+    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    const std::string escaped = text::EscapeBackslashes(all);
+    EXPECT_EQ(escaped.find('\n'), std::string::npos);
+    EXPECT_EQ(escaped.find('\r'), std::string::npos);
+    EXPECT_EQ(escaped.find('\t'), std::string::npos);
+    EXPECT_EQ(text::UnescapeBackslashes(escaped), all);
+}
+
+TEST(BackslashEscapes, BadEscapesAreRefused) {
+    for (const char* escaped : {"\\", "a\\", "\\q", "\\x", "\\x4", "\\xG0", "\\X41", "\\\"", "\\0"}) {
+        EXPECT_FALSE(text::UnescapeBackslashes(escaped).has_value()) << escaped;
+    }
+    EXPECT_EQ(text::UnescapeBackslashes("a\\\\b\\x41\\n\\t\\r"), std::string("a\\bA\n\t\r"));
 }
 
 }  // namespace

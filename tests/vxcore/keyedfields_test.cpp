@@ -55,22 +55,6 @@ TEST(SegmentValue, WriterLeavesOutZeroTailsAndReadsBack) {
     }
 }
 
-TEST(ValueEscapes, EveryByteRoundTrips) {
-    std::string all;
-    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
-    const std::string escaped = vxcore::EscapeValue(all);
-    EXPECT_EQ(escaped.find('\n'), std::string::npos);
-    EXPECT_EQ(escaped.find('\r'), std::string::npos);
-    EXPECT_EQ(vxcore::UnescapeValue(escaped), all);
-}
-
-TEST(ValueEscapes, BadEscapesAreRefused) {
-    for (const char* text : {"\\", "a\\", "\\q", "\\x", "\\x4", "\\xG0", "\\X41", "\\\"", "\\0"}) {
-        EXPECT_FALSE(vxcore::UnescapeValue(text).has_value()) << text;
-    }
-    EXPECT_EQ(vxcore::UnescapeValue("a\\\\b\\x41\\n\\t\\r"), std::string("a\\bA\n\t\r"));
-}
-
 TEST(AssignField, NameResolvesEscapesBeforeDecodingUtf8) {
     VxPackage::taglist2_t entry;
     ASSERT_TRUE(vxcore::AssignField(entry, "Name", "Linie \\xC3\\xA4 \\\\ 3\\t\xE2\x86\x92"));
