@@ -12,9 +12,15 @@
 # pkg-config module devodi2 (cmake/DevOdi2Package.cmake). HEADERS are paths relative to the calling CMakeLists.txt: a header from
 # include/ keeps its path below include/ (include/devodi2/devodi2.h -> <prefix>/include/devodi2/devodi2.h),
 # any other keeps its path in the source tree below include/devodi2/
-# (platform/vxcore/vxcore.h -> <prefix>/include/devodi2/platform/vxcore/vxcore.h), so that the
-# headers' own includes ("platform/vxcore/vxcore.h") work installed as they do in the tree.
+# (platform/vxcore/vxcore.h -> <prefix>/include/devodi2/platform/vxcore/vxcore.h). An installed header
+# includes its neighbours by file name alone, so a host needs only <prefix>/include on its path
+# (<devodi2/platform/vxcore/projectfile.h>).
 
+# Libraries go into the multiarch folder (lib/x86_64-linux-gnu) as Debian's own do, whatever the
+# prefix; GNUInstallDirs would choose it only for the prefix /usr.
+if(CMAKE_LIBRARY_ARCHITECTURE AND NOT DEFINED CACHE{CMAKE_INSTALL_LIBDIR})
+    set(CMAKE_INSTALL_LIBDIR lib/${CMAKE_LIBRARY_ARCHITECTURE} CACHE PATH "Object code libraries (lib)")
+endif()
 include(GNUInstallDirs)
 
 set(DEVODI2_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/DevOdi2)
@@ -55,8 +61,7 @@ function(devodi2_install_library target)
         return()
     endif()
 
-    # In the tree the include folders are the source folders; installed they are include/ and
-    # include/devodi2/.
+    # In the tree the include folders are the source folders; installed it is include/.
     get_target_property(dirs ${target} INTERFACE_INCLUDE_DIRECTORIES)
     set(buildDirs "")
     foreach(dir IN LISTS dirs)
@@ -67,8 +72,7 @@ function(devodi2_install_library target)
         endif()
     endforeach()
     set_property(TARGET ${target} PROPERTY INTERFACE_INCLUDE_DIRECTORIES ${buildDirs}
-        "$<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>"
-        "$<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/devodi2>")
+        "$<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>")
     set_target_properties(${target} PROPERTIES EXPORT_NAME lib${target})
     install(TARGETS ${target} EXPORT DevOdi2Targets LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
     set_property(GLOBAL APPEND PROPERTY DEVODI2_HOST_LIBRARIES ${target})

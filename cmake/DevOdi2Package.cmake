@@ -33,7 +33,8 @@ configure_file(${PROJECT_SOURCE_DIR}/cmake/devodi2.pc.in ${CMAKE_CURRENT_BINARY_
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/devodi2.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
 # cpack -G DEB in the build tree: one package with the libraries, the catalogs, the programs and what
-# a host builds against. Its dependencies come from dpkg-shlibdeps.
+# a host builds against, and beside it devodi2-dbgsym (a .ddeb) with their debug information, as
+# Debian splits it. The dependencies come from dpkg-shlibdeps.
 set(CPACK_PACKAGE_NAME devodi2)
 set(CPACK_PACKAGE_VENDOR "DevOdi2")
 set(CPACK_PACKAGE_CONTACT "DevOdi2 <dev@devodi2.invalid>")
@@ -44,6 +45,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
 # Our own libraries lie in the package itself; dpkg-shlibdeps looks for them there.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_LIBRARY_OUTPUT_DIRECTORY})
 set(CPACK_GENERATOR DEB)

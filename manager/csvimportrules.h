@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "registry/listlimits.h"
 #include "registry/taglistinfotable.h"
 
 namespace vxcore {
@@ -14,8 +15,6 @@ class VxPlcIF;
 namespace devodi2 {
 
 // The rules of the tag source import dialog, without its widgets.
-
-constexpr int kMaxListNameLength = 32;
 
 // One entry of the channel combo: its text and its item data, the list's channel (1..4).
 struct ImportChannelEntry {

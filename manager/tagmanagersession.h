@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "manager/tagmanagerrow.h"
+#include "registry/listlimits.h"
 #include "registry/taglistinfotable.h"
 
 namespace devodi2 {
@@ -15,8 +16,6 @@ namespace devodi2 {
 // table or the label service's record before Commit.
 class TagManagerSession {
 public:
-    static constexpr std::size_t kMaxTagLists = 128;
-
     struct CommandStates {
         bool edit = false;
         bool remove = false;

@@ -38,7 +38,7 @@ std::string UnreadableReason(const std::filesystem::path& file, const char* cont
     return content;
 }
 
-bool IsFile(const std::filesystem::path& path) {
+bool IsPresent(const std::filesystem::path& path) {
     std::error_code ec;
     return std::filesystem::exists(path, ec);
 }
@@ -46,7 +46,7 @@ bool IsFile(const std::filesystem::path& path) {
 // Restores the table from the tag data file; without one the table starts empty. A damaged file keeps
 // the lists it held whole and is protected like an unreadable one.
 void ReadTagData(const std::filesystem::path& file, Result& result, std::vector<UnreadableFile>& unreadable) {
-    if (!IsFile(file)) {
+    if (!IsPresent(file)) {
         devodi2::ClearTagListInfoTable();
         return;
     }
@@ -118,7 +118,7 @@ void ReadSourceRecord(const std::filesystem::path& file, Result& result,
                       std::vector<UnreadableFile>& unreadable) {
     CVIROdozovAzaza* service = CVIROdozovAzaza::GetInstance();
     service->ClearSourceRecord();
-    if (!IsFile(file)) return;
+    if (!IsPresent(file)) return;
     std::string error;
     if (!service->LoadSourceRecord(WidePath(file), error)) {
         service->ClearSourceRecord();
@@ -238,7 +238,7 @@ Result HostSession::Open(const std::filesystem::path& givenFile, const OpenOptio
         Result locked = TakeLock(lock_, lock, projectFile, options.lockWait);
         if (!locked) return locked;
         RecoverInterruptedSave(files, ops_, result);
-    } else if (IsFile(files.journal)) {
+    } else if (IsPresent(files.journal)) {
         // A reader may finish an interrupted save only while no writer is at work on the project.
         ProjectLock recovering;
         std::string busy;

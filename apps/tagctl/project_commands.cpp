@@ -10,6 +10,7 @@
 
 #include "apps/hostsession/hostsession.h"
 #include "apps/hostsession/liststate.h"
+#include "apps/hostsession/refresh.h"
 #include "apps/hostsession/tagchanges.h"
 #include "apps/tagctl/changeprint.h"
 #include "apps/tagctl/commands.h"
@@ -361,20 +362,20 @@ int RunUpdate(const Arguments& args) {
         const auto index = static_cast<std::uint32_t>(i);
         const std::string name = Utf8(Table().Lists()[i].name);
         Json entry{{"index", i}, {"name", name}};
-        const bool named = given == 2;
-        // Only a current list is left alone: a source that is missing, a folder or unreadable fails below.
-        if (!named && !force &&
-            hostsession::ListStateOf(index, outcomes).state == hostsession::SourceState::current) {
+        if (watched && std::chrono::steady_clock::now() - start > kProgressAfter) {
+            std::cerr << "tagctl: updating " << (n + 1) << "/" << chosen.size() << ": " << name << '\n';
+        }
+        // A list named on the command line, or every list with --force, is loaded even when current.
+        std::string why;
+        const hostsession::RefreshOutcome outcome =
+            hostsession::RefreshList(index, outcomes, given == 2 || force, why);
+        if (outcome == hostsession::refresh_unchanged) {
             ++unchanged;
             entry["result"] = "unchanged";
             report.push_back(std::move(entry));
             continue;
         }
-        if (watched && std::chrono::steady_clock::now() - start > kProgressAfter) {
-            std::cerr << "tagctl: updating " << (n + 1) << "/" << chosen.size() << ": " << name << '\n';
-        }
-        std::string why;
-        if (outcomes.Load(index, &why)) {
+        if (outcome == hostsession::refresh_updated) {
             ++updated;
             entry["result"] = "updated";
             entry["tagCount"] = devodi2::GetTagCount(index);

@@ -39,6 +39,7 @@
 #include "platform/voredo/voredo.h"
 #include "platform/vxcore/project.h"
 #include "platform/vxcore/vxcore.h"
+#include "registry/listlimits.h"
 
 namespace taghost {
 
@@ -102,8 +103,6 @@ QString AskSaveFileName(QWidget* parent, const QString& title, const QString& st
     return files.isEmpty() ? QString() : files.front();
 }
 
-constexpr std::uint32_t kMaxTagLists = 128;  // as the tag manager allows
-constexpr std::size_t kMaxNameLength = 32;   // as the import dialog's name field
 constexpr int kMaxRecent = 8;
 const QString kRecentKey = QStringLiteral("recentProjects");
 const QString kGeometryKey = QStringLiteral("windowGeometry");
@@ -625,7 +624,9 @@ bool TagHostWindow::AddSourceFile(const std::filesystem::path& file) {
     }
     const std::wstring path = QFileInfo(FromPath(file)).absoluteFilePath().toStdWString();
     const std::uint32_t count = devodi2::GetTagListCount();
-    if (count >= kMaxTagLists) return refuse(tr("A project holds at most %1 tag lists.").arg(kMaxTagLists));
+    if (count >= devodi2::kMaxTagLists) {
+        return refuse(tr("A project holds at most %1 tag lists.").arg(devodi2::kMaxTagLists));
+    }
     for (std::uint32_t i = 0; i < count; ++i) {
         STTagListInfo2 info;
         if (devodi2::GetTagListInfo(i, &info) != 0 && info.channel == channelIndex + 1 &&
@@ -640,7 +641,7 @@ bool TagHostWindow::AddSourceFile(const std::filesystem::path& file) {
     devodi2::SaveTagListInfoTable(&project);
     auto& entries = project.Package().tagList2;
     vxcore::VxPackage::taglist2_t entry;
-    entry.Name = file.stem().wstring().substr(0, kMaxNameLength);
+    entry.Name = file.stem().wstring().substr(0, devodi2::kMaxListNameLength);
     entry.CSVFilePath = path;
     entry.Channel = channelIndex;
     entries[entries.empty() ? 0 : entries.rbegin()->first + 1] = entry;
@@ -687,8 +688,8 @@ void TagHostWindow::dropEvent(QDropEvent* event) {
     if (any) event->acceptProposedAction();
 }
 
-RefreshSummary TagHostWindow::UpdateAllTags() {
-    RefreshSummary summary;
+hostsession::RefreshSummary TagHostWindow::UpdateAllTags() {
+    hostsession::RefreshSummary summary;
     const std::uint32_t count = devodi2::GetTagListCount();
     ChangeRun run;
     QProgressDialog progress(tr("Updating tags..."), tr("Stop"), 0, static_cast<int>(count), this);
@@ -702,10 +703,10 @@ RefreshSummary TagHostWindow::UpdateAllTags() {
         const QString name = QString::fromStdWString(info.name);
         progress.setLabelText(tr("Updating %1...").arg(name));
         std::string error;
-        const RefreshOutcome outcome = RefreshList(i, outcomes_, error);
+        const hostsession::RefreshOutcome outcome = hostsession::RefreshList(i, outcomes_, false, error);
         summary.Add(outcome);
-        if (outcome == refresh_updated) NoteChanges(i, name, run);
-        if (outcome == refresh_failed || outcome == refresh_missing) {
+        if (outcome == hostsession::refresh_updated) NoteChanges(i, name, run);
+        if (outcome == hostsession::refresh_failed || outcome == hostsession::refresh_missing) {
             Log(tr("%1: tags not updated: %2").arg(name, QString::fromStdString(error)));
         }
     }

@@ -13,6 +13,7 @@
 
 #include "apps/hostsession/hostsession.h"
 #include "apps/hostsession/liststate.h"
+#include "apps/hostsession/refresh.h"
 #include "apps/hostsession/tagchanges.h"
 #include "apps/taghost/hostmessagelog.h"
 #include "apps/taghost/taglisttablemodel.h"
@@ -63,7 +64,7 @@ public:
     const TagListTableModel& Model() const { return model_; }
     hostsession::HostSession& Session() { return session_; }
     // Reloads every list whose source changed, with a progress dialog; returns what happened.
-    RefreshSummary UpdateAllTags();
+    hostsession::RefreshSummary UpdateAllTags();
     // Re-reads the table from the library.
     void RefreshView();
     // Runs the library's tag manager; its result (1 for OK). Lists added or changed in it load

@@ -23,27 +23,4 @@ struct TagListRow {
 // One row per list of the table, in table order; the states say what the loads of this session found.
 std::vector<TagListRow> ReadTagListRows(const hostsession::LoadOutcomes& outcomes);
 
-// What refreshing one list did.
-enum RefreshOutcome {
-    refresh_unchanged,  // the source has not changed: nothing to do
-    refresh_missing,    // the source file is gone: the tags stay
-    refresh_updated,
-    refresh_failed,  // the label service could not read the source: the tags stay
-};
-
-// Reloads one list's tags when its source changed (or never loaded, or failed to load before), as
-// UpdateAllTags does for every list; the host goes list by list to show progress and to tell the
-// user which lists failed and why (error).
-RefreshOutcome RefreshList(std::uint32_t listIndex, hostsession::LoadOutcomes& outcomes, std::string& error);
-
-struct RefreshSummary {
-    int updated = 0;
-    int failed = 0;
-    int missing = 0;
-    int unchanged = 0;
-
-    void Add(RefreshOutcome outcome);
-    std::string Describe() const;
-};
-
 }  // namespace taghost

@@ -8,21 +8,12 @@
 #include <charconv>
 #include <set>
 
+#include "platform/fileapi/nativefolder.h"
+
 namespace fileapi {
 namespace {
 
 constexpr std::string_view kMagic = "DevOdi2 commit journal 1\n";
-
-bool Exists(const std::string& path) {
-    struct stat st {};
-    return !path.empty() && ::lstat(path.c_str(), &st) == 0;
-}
-
-std::string FolderOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 void AppendField(std::string& out, const std::string& path, const std::string& folder) {
     std::string_view stored = path;
@@ -63,7 +54,7 @@ int Rename(const FileReplaceOps& ops, const std::string& from, const std::string
 }
 
 void Unlink(const FileReplaceOps& ops, const std::string& path) {
-    if (Exists(path)) ops.unlink(path.c_str());
+    if (EntryExists(path)) ops.unlink(path.c_str());
 }
 
 // The folder of a temporary file that a writer of its own saved into (FileSet::StageWrittenBy).
@@ -75,12 +66,7 @@ void RemoveTemporaryFolderOf(const JournalEntry& entry) {
 void SyncFolders(const std::vector<JournalEntry>& entries, const FileReplaceOps& ops) {
     std::set<std::string> folders;
     for (const JournalEntry& entry : entries) folders.insert(FolderOf(entry.target));
-    for (const std::string& folder : folders) {
-        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) continue;
-        ops.fsync(fd);
-        ::close(fd);
-    }
+    for (const std::string& folder : folders) SyncFolder(ops, folder);
 }
 
 }  // namespace
@@ -134,9 +120,9 @@ bool DecodeJournal(std::string_view in, const std::string& folder, JournalDirect
 FileReplaceResult CompleteJournal(const std::vector<JournalEntry>& entries, const FileReplaceOps& ops) {
     for (const JournalEntry& entry : entries) {
         if (entry.removal) {
-            if (entry.existed && Exists(entry.target) && ops.unlink(entry.target.c_str()) != 0)
+            if (entry.existed && EntryExists(entry.target) && ops.unlink(entry.target.c_str()) != 0)
                 return {replace_remove, errno, entry.target};
-        } else if (Exists(entry.temp) && Rename(ops, entry.temp, entry.target) != 0) {
+        } else if (EntryExists(entry.temp) && Rename(ops, entry.temp, entry.target) != 0) {
             return {replace_rename, errno, entry.target};
         }
     }
@@ -151,11 +137,11 @@ FileReplaceResult CompleteJournal(const std::vector<JournalEntry>& entries, cons
 void UndoJournal(const std::vector<JournalEntry>& entries, const FileReplaceOps& ops) {
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
         const JournalEntry& entry = *it;
-        const bool placed = !entry.removal && !Exists(entry.temp);
+        const bool placed = !entry.removal && !EntryExists(entry.temp);
         if (!entry.removal) Unlink(ops, entry.temp);
         if (entry.existed) {
             // Both names may still be one file (nothing was replaced): rename then leaves both.
-            if (Exists(entry.backup)) Rename(ops, entry.backup, entry.target);
+            if (EntryExists(entry.backup)) Rename(ops, entry.backup, entry.target);
             Unlink(ops, entry.backup);
         } else if (placed) {
             Unlink(ops, entry.target);

@@ -25,9 +25,7 @@ bool MovePathPrefix(std::wstring& path, const std::wstring& from, const std::wst
 std::wstring FileName(const std::wstring& path);
 std::wstring RemoveExtension(const std::wstring& name);
 
-// The native form of a path (its bytes: UTF-8, with undecodable bytes restored; text::PathToBytes),
-// Files are read through ReadWholeFile
-// (wholefile.h).
+// The native form of a path: its bytes (UTF-8, with undecodable bytes restored; text::PathToBytes).
 std::string NativePath(const std::wstring& path);
 
 // Converts a POSIX time (seconds and nanoseconds since 1970) to a FILETIME value.

@@ -16,6 +16,7 @@
 
 #include "platform/fileapi/commitjournal.h"
 #include "platform/fileapi/fileapi.h"
+#include "platform/fileapi/nativefolder.h"
 #include "platform/fileapi/wholefile.h"
 #include "platform/text/text.h"
 
@@ -48,17 +49,6 @@ std::string ResolveTarget(const std::string& path) {
     char resolved[PATH_MAX];
     if (::realpath(path.c_str(), resolved) == nullptr) return path;
     return resolved;
-}
-
-std::string FolderOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // ".<16 hex digits of the target name's hash>." : every temporary name of one target starts so.
@@ -171,19 +161,6 @@ bool WriteAll(const FileReplaceOps& ops, int fd, std::span<const std::uint8_t> b
         done += static_cast<std::size_t>(n);
     }
     return true;
-}
-
-// Makes a removal durable; a failure here costs nothing that was written.
-void SyncFolder(const FileReplaceOps& ops, const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ops.fsync(fd);
-    ::close(fd);
-}
-
-bool Exists(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
 }
 
 // 0 when nothing or a regular file stands at the (resolved) target, else the errno value to report.
@@ -378,7 +355,7 @@ FileReplaceResult FileSet::Commit(const std::wstring& journal) {
     const bool keepPrevious = entries_.size() > 1 || !journal.empty();
     std::vector<JournalEntry> plan;
     for (const Entry& entry : entries_) {
-        JournalEntry step{entry.removal, Exists(entry.target), entry.temp, entry.target, {}};
+        JournalEntry step{entry.removal, EntryExists(entry.target), entry.temp, entry.target, {}};
         if (step.existed && (keepPrevious || entry.removal)) {
             const std::string backup = FreshTemporaryPath(entry.target);
             if (ops_.link(entry.target.c_str(), backup.c_str()) == 0) step.backup = backup;

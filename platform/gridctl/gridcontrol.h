@@ -18,9 +18,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/gridctl/gridctl_export.h"
-#include "platform/gridctl/griderror.h"
-#include "platform/gridctl/gridtypes.h"
+#include "gridctl_export.h"
+#include "griderror.h"
+#include "gridtypes.h"
 
 namespace gridctl {
 

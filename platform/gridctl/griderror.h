@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "platform/gridctl/gridctl_export.h"
+#include "gridctl_export.h"
 
 namespace gridctl {
 

@@ -10,7 +10,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/labelservice/tagexport.h"
+#include "tagexport.h"
 
 #define LABELSERVICE_API __attribute__((visibility("default")))
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/vxcore/status.h"
-#include "platform/vxcore/vxcore.h"
+#include "status.h"
+#include "vxcore.h"
 
 namespace vxcore {
 

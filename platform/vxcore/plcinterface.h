@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/vxcore/vxcore.h"
+#include "vxcore.h"
 
 namespace vxcore {
 

@@ -5,8 +5,8 @@
 #include <array>
 #include <memory>
 
-#include "platform/vxcore/plcinterface.h"
-#include "platform/vxcore/vxcore.h"
+#include "plcinterface.h"
+#include "vxcore.h"
 
 namespace vxcore {
 

@@ -18,8 +18,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/vxcore/project.h"
-#include "platform/vxcore/status.h"
+#include "project.h"
+#include "status.h"
 
 namespace vxcore {
 

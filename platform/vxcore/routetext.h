@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/vxcore/vxcore.h"
+#include "vxcore.h"
 
 namespace vxcore {
 

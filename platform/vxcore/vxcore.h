@@ -18,7 +18,9 @@ enum PlcType : int {
     plctype_logix_ethernet = 101,
     plctype_logix_serial = 102,
 };
-constexpr bool IsLogixPlcType(int type) { return type >= 100 && type <= 199; }
+constexpr bool IsLogixPlcType(int type) {
+    return type >= 100 && type <= 199;
+}
 
 // The binary route to a PLC; all four numbers zero means no route.
 struct RouteAddress {

@@ -61,3 +61,13 @@ export PKG_CONFIG_PATH="$(dirname "$pc")"
 "$cxx" -std=c++20 $flags "$source/examples/host-minimal/main.cpp" -o "$work/host-pkgconfig" \
     $(pkg-config --cflags --libs devodi2) || fail "building with pkg-config failed"
 check "$work/host-pkgconfig" pkg-config
+
+# Every installed header compiles on its own with only what pkg-config gives: nothing below
+# include/devodi2 may need that folder on the include path.
+while IFS= read -r header; do
+    relative="${header#"$prefix/include/"}"
+    # shellcheck disable=SC2046,SC2086
+    echo "#include <$relative>" | "$cxx" -std=c++20 -fsyntax-only $(pkg-config --cflags devodi2) -x c++ - \
+        || fail "$relative does not compile with the package's include path alone"
+done < <(find "$prefix/include" -name '*.h')
+echo "headers: ok"

@@ -638,7 +638,7 @@ TEST_F(TaghostWindow, AnUpdateShowsWhatChangedInTheTagChangesPane) {
 TEST_F(TaghostWindow, UpdateAllCountsASourceThatIsAFolderAsFailed) {
     std::filesystem::create_directory(demo_.Dir() / "palletiser.L5K");
     ASSERT_TRUE(window_->OpenProject(demo_.File()));
-    const taghost::RefreshSummary summary = window_->UpdateAllTags();
+    const hostsession::RefreshSummary summary = window_->UpdateAllTags();
     EXPECT_EQ(summary.updated, 2);
     EXPECT_EQ(summary.failed, 1);
     EXPECT_EQ(summary.unchanged, 0);
