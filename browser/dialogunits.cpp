@@ -1,6 +1,6 @@
 #include "browser/dialogunits.h"
 
-#include "manager/columnwidths.h"
+#include "manager/foundation/muldiv.h"
 
 namespace devodi2 {
 

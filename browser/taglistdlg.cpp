@@ -23,10 +23,10 @@
 #include "browser/typinglimit.h"
 #include "browser/updowncontrol.h"
 #include "devodi2/devodi2.h"
-#include "manager/controlid.h"
-#include "manager/hostmessage.h"
-#include "manager/langtext.h"
-#include "manager/uiguard.h"
+#include "manager/foundation/controlid.h"
+#include "manager/foundation/hostmessage.h"
+#include "manager/foundation/langtext.h"
+#include "manager/foundation/uiguard.h"
 
 namespace devodi2 {
 namespace {

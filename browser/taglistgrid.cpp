@@ -10,9 +10,9 @@
 #include <new>
 
 #include "browser/tagrowtext.h"
-#include "manager/controlid.h"
-#include "manager/langtext.h"
-#include "manager/uiguard.h"
+#include "manager/foundation/controlid.h"
+#include "manager/foundation/langtext.h"
+#include "manager/foundation/uiguard.h"
 
 namespace devodi2 {
 

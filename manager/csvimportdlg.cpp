@@ -11,14 +11,14 @@
 #include <QVBoxLayout>
 
 #include "devodi2/devodi2.h"
-#include "manager/controlid.h"
 #include "manager/csvimportrules.h"
+#include "manager/foundation/controlid.h"
+#include "manager/foundation/langtext.h"
+#include "manager/foundation/uiguard.h"
+#include "manager/foundation/vudodolangcustfiledialog.h"
 #include "manager/importhint.h"
-#include "manager/langtext.h"
 #include "manager/pathtooltip.h"
 #include "manager/taglistline.h"
-#include "manager/uiguard.h"
-#include "manager/vudodolangcustfiledialog.h"
 #include "platform/voredo/voredo.h"
 #include "platform/vxcore/vxcore.h"
 

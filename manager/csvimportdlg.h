@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "manager/vudodolangcustdialog.h"
+#include "manager/foundation/vudodolangcustdialog.h"
 #include "registry/taglistinfotable.h"
 
 class QComboBox;

@@ -1,6 +1,6 @@
 #include "manager/taglistline.h"
 
-#include "manager/langtext.h"
+#include "manager/foundation/langtext.h"
 #include "manager/tagmanagerrow.h"
 
 namespace devodi2 {

@@ -11,14 +11,14 @@
 #include <QVBoxLayout>
 
 #include "manager/columnwidths.h"
-#include "manager/controlid.h"
 #include "manager/csvimportdlg.h"
-#include "manager/hostmessage.h"
-#include "manager/langtext.h"
+#include "manager/foundation/controlid.h"
+#include "manager/foundation/hostmessage.h"
+#include "manager/foundation/langtext.h"
+#include "manager/foundation/uiguard.h"
 #include "manager/taglistline.h"
 #include "manager/taglisttablemodel.h"
 #include "manager/tagmanagerrowdelegate.h"
-#include "manager/uiguard.h"
 
 namespace devodi2 {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <optional>
 
+#include "manager/foundation/vudodolangcustdialog.h"
 #include "manager/tagmanagersession.h"
-#include "manager/vudodolangcustdialog.h"
 
 class QLabel;
 class QPushButton;

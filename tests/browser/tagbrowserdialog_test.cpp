@@ -11,8 +11,8 @@
 
 #include "browser/taglistgrid.h"
 #include "browserfixture.h"
-#include "manager/hostmessage.h"
-#include "manager/langtext.h"
+#include "manager/foundation/hostmessage.h"
+#include "manager/foundation/langtext.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 
 #include "browser/taglistgrid.h"
 #include "browserfixture.h"
-#include "manager/langtext.h"
-#include "manager/uiguard.h"
+#include "manager/foundation/langtext.h"
+#include "manager/foundation/uiguard.h"
 #include "registry/taginfo.h"
 
 namespace {

@@ -10,8 +10,8 @@
 
 #include <cstdlib>
 
-#include "manager/hostmessage.h"
-#include "manager/langfontface.h"
+#include "manager/foundation/hostmessage.h"
+#include "manager/foundation/langfontface.h"
 
 namespace dialogharness {
 

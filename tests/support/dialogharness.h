@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "manager/controlid.h"
+#include "manager/foundation/controlid.h"
 
 namespace dialogharness {
 

@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "manager/filefilter.h"
-#include "manager/langtext.h"
-#include "manager/vudodolangcustfiledialog.h"
+#include "manager/foundation/filefilter.h"
+#include "manager/foundation/langtext.h"
+#include "manager/foundation/vudodolangcustfiledialog.h"
 #include "support/dialogharness.h"
 #include "support/testsupport.h"
 

@@ -15,8 +15,8 @@
 #include <sstream>
 #include <vector>
 
-#include "manager/controlid.h"
-#include "manager/langtext.h"
+#include "manager/foundation/controlid.h"
+#include "manager/foundation/langtext.h"
 #include "platform/langmgr/langmgr.h"
 #include "platform/langmgr/messagecatalog.h"
 #include "support/dialogharness.h"
@@ -41,8 +41,7 @@ constexpr int kDialogMessageNumbers[] = {
     97018,     97019,     97020,    97021,    97022,                         // its hints, the list named
     96001,     96002,     96003,                                             // taghost: damaged tag data
     96010,     96011,     96012,    96013,    96014,    96015,    96016,     // taghost: Tag Changes pane
-    96017,     96018,     96019,    96020,    96021,    96022,    96023,
-    96024,     96025,     96026,    96027,
+    96017,     96018,     96019,    96020,    96021,    96022,    96023,    96024, 96025, 96026, 96027,
 };
 
 std::filesystem::path ShippedCatalogDir() {

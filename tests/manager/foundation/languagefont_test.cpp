@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "manager/langtext.h"
-#include "manager/qvd2dialogutillangcustdialog.h"
-#include "manager/vudodolangcustdialog.h"
+#include "manager/foundation/langtext.h"
+#include "manager/foundation/qvd2dialogutillangcustdialog.h"
+#include "manager/foundation/vudodolangcustdialog.h"
 #include "support/dialogharness.h"
 
 namespace {

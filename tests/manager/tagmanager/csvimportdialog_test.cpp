@@ -14,7 +14,7 @@
 
 #include "dialogfixture.h"
 #include "manager/csvimportdlg.h"
-#include "manager/langtext.h"
+#include "manager/foundation/langtext.h"
 #include "manager/pathtooltip.h"
 #include "platform/voredo/voredo.h"
 #include "platform/vxcore/routedialog/routedialog.h"

@@ -1,7 +1,7 @@
-#include "manager/vudodolangcustfiledialog.h"
+#include "manager/foundation/vudodolangcustfiledialog.h"
 
-#include "manager/filefilter.h"
-#include "manager/languagefont.h"
+#include "manager/foundation/filefilter.h"
+#include "manager/foundation/languagefont.h"
 
 namespace devodi2 {
 

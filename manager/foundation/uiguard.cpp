@@ -1,11 +1,11 @@
-#include "manager/uiguard.h"
+#include "manager/foundation/uiguard.h"
 
 #include <QMessageBox>
 #include <QWidget>
 
 #include <new>
 
-#include "manager/langtext.h"
+#include "manager/foundation/langtext.h"
 
 namespace devodi2 {
 

@@ -1,4 +1,4 @@
-#include "manager/hostmessage.h"
+#include "manager/foundation/hostmessage.h"
 
 #include <QApplication>
 #include <QGuiApplication>

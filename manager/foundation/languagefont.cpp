@@ -1,6 +1,6 @@
-#include "manager/languagefont.h"
+#include "manager/foundation/languagefont.h"
 
-#include "manager/langfontface.h"
+#include "manager/foundation/langfontface.h"
 
 namespace devodi2 {
 

@@ -1,4 +1,4 @@
-#include "manager/langtext.h"
+#include "manager/foundation/langtext.h"
 
 namespace devodi2 {
 

@@ -1,4 +1,4 @@
-#include "manager/filefilter.h"
+#include "manager/foundation/filefilter.h"
 
 namespace devodi2 {
 

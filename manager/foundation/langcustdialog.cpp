@@ -1,10 +1,10 @@
-#include "manager/langcustdialog.h"
+#include "manager/foundation/langcustdialog.h"
 
 #include <QKeyEvent>
 
-#include "manager/controlid.h"
-#include "manager/hostmessage.h"
-#include "manager/languagefont.h"
+#include "manager/foundation/controlid.h"
+#include "manager/foundation/hostmessage.h"
+#include "manager/foundation/languagefont.h"
 
 namespace devodi2 {
 

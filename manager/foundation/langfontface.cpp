@@ -1,4 +1,4 @@
-#include "manager/langfontface.h"
+#include "manager/foundation/langfontface.h"
 
 #include <dlfcn.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "manager/langcustdialog.h"
+#include "manager/foundation/langcustdialog.h"
 
 namespace devodi2 {
 
