@@ -5,6 +5,7 @@
 #include <new>
 
 #include "platform/gridctl/griderror.h"
+#include "platform/text/text.h"
 
 namespace gridctl {
 
@@ -12,31 +13,6 @@ namespace {
 
 // A header is one unit holding the length, or kLongLength followed by the length in two units.
 constexpr char16_t kLongLength = 0xFFFF;
-
-std::size_t Utf16Length(std::wstring_view text) {
-    std::size_t length = text.size();
-    for (const wchar_t c : text) {
-        if (static_cast<std::uint32_t>(c) > 0xFFFF) ++length;
-    }
-    return length;
-}
-
-// Characters beyond the Unicode range have no UTF-16 form; they are stored as U+FFFD.
-template <typename Out>
-void EncodeUtf16(std::wstring_view text, Out out) {
-    for (const wchar_t c : text) {
-        const auto code = static_cast<std::uint32_t>(c);
-        if (code <= 0xFFFF) {
-            out(static_cast<char16_t>(code));
-        } else if (code <= 0x10FFFF) {
-            const std::uint32_t v = code - 0x10000;
-            out(static_cast<char16_t>(0xD800 + (v >> 10)));
-            out(static_cast<char16_t>(0xDC00 + (v & 0x3FF)));
-        } else {
-            out(u'\xFFFD');
-        }
-    }
-}
 
 }  // namespace
 
@@ -48,7 +24,7 @@ void TextPool::Clear() {
 
 TextPool::Ref TextPool::Add(std::wstring_view text) {
     if (text.empty()) return kEmpty;
-    const std::size_t length = Utf16Length(text);
+    const std::size_t length = text::Utf16Length(text);
     const std::size_t header = length < kLongLength ? 1 : 3;
     const std::size_t start = units_.size();
     if (length > std::numeric_limits<std::uint32_t>::max() ||
@@ -72,7 +48,7 @@ TextPool::Ref TextPool::Add(std::wstring_view text) {
         *out++ = static_cast<char16_t>(length >> 16);
         *out++ = static_cast<char16_t>(length & 0xFFFF);
     }
-    EncodeUtf16(text, [&out](char16_t unit) { *out++ = unit; });
+    text::EncodeUtf16(text, [&out](char16_t unit) { *out++ = unit; });
     return static_cast<Ref>(start);
 }
 
@@ -88,20 +64,7 @@ std::u16string_view TextPool::View(Ref ref) const {
 }
 
 std::wstring TextPool::Wide(Ref ref) const {
-    const std::u16string_view units = View(ref);
-    std::wstring out;
-    out.reserve(units.size());
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        const char16_t unit = units[i];
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
-            units[i + 1] <= 0xDFFF) {
-            out.push_back(static_cast<wchar_t>(0x10000 + ((unit - 0xD800) << 10) + (units[i + 1] - 0xDC00)));
-            ++i;
-        } else {
-            out.push_back(static_cast<wchar_t>(unit));
-        }
-    }
-    return out;
+    return text::FromUtf16(View(ref));
 }
 
 bool TextPool::Equals(Ref ref, std::wstring_view text) const {
@@ -109,7 +72,7 @@ bool TextPool::Equals(Ref ref, std::wstring_view text) const {
     if (stored.size() < text.size()) return false;
     std::size_t i = 0;
     bool same = true;
-    EncodeUtf16(text, [&](char16_t unit) {
+    text::EncodeUtf16(text, [&](char16_t unit) {
         if (!same) return;
         if (i >= stored.size() || stored[i] != unit) same = false;
         ++i;

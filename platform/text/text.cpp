@@ -151,17 +151,15 @@ std::u16string ToUtf16(std::wstring_view wide) {
 
 void AppendUtf16(std::wstring_view wide, std::u16string& out) {
     out.reserve(out.size() + wide.size());
-    for (wchar_t w : wide) {
-        auto c = static_cast<char32_t>(w);
-        if (c > 0x10FFFF) c = kReplacement;
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(c));
-        }
+    EncodeUtf16(wide, [&out](char16_t unit) { out.push_back(unit); });
+}
+
+std::size_t Utf16Length(std::wstring_view wide) {
+    std::size_t length = wide.size();
+    for (const wchar_t c : wide) {
+        if (static_cast<std::uint32_t>(c) > 0xFFFF && static_cast<std::uint32_t>(c) <= 0x10FFFF) ++length;
     }
+    return length;
 }
 
 std::wstring FromUtf16(std::u16string_view units) {

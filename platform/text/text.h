@@ -4,6 +4,7 @@
 // and UTF-16. A lone surrogate value survives every round trip: UTF-16 keeps it as a unit, UTF-8
 // carries it as a three-byte sequence.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -22,8 +23,25 @@ bool IsValidUtf8(std::string_view bytes);
 std::wstring PathFromBytes(std::string_view bytes);
 std::string PathToBytes(std::wstring_view path);
 
-// Characters above U+FFFF become surrogate pairs.
+// Characters above U+FFFF become surrogate pairs; a value beyond U+10FFFF becomes U+FFFD.
 std::u16string ToUtf16(std::wstring_view wide);
+// The number of UTF-16 units of a text, and its units one by one to out(char16_t), for callers that
+// store them in place (the grid's text pool).
+std::size_t Utf16Length(std::wstring_view wide);
+template <typename Out>
+void EncodeUtf16(std::wstring_view wide, Out out) {
+    for (const wchar_t w : wide) {
+        const auto c = static_cast<char32_t>(w);
+        if (c <= 0xFFFF) {
+            out(static_cast<char16_t>(c));
+        } else if (c <= 0x10FFFF) {
+            out(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+            out(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+        } else {
+            out(u'\xFFFD');
+        }
+    }
+}
 // The same, appended to out (which keeps its capacity, for callers that convert many texts).
 void AppendUtf16(std::wstring_view wide, std::u16string& out);
 // Valid surrogate pairs are joined; an unpaired surrogate unit is kept as it is.

@@ -67,6 +67,16 @@ TEST(Text, PathBytesRoundTripWhetherOrNotTheyAreUtf8) {
     EXPECT_EQ(text::PathToBytes(text::FromUtf16(text::ToUtf16(wide))), "dir/\x80\xfe.L5X");
 }
 
+TEST(Text, Utf16LengthCountsTheUnitsTheEncodingWrites) {
+    // A pair above U+FFFF, one unit for a lone surrogate, one U+FFFD for a value beyond Unicode.
+    for (const std::wstring& wide :
+         {std::wstring(L"a\U0001F600b"), std::wstring(1, static_cast<wchar_t>(0xD800)),
+          std::wstring(1, static_cast<wchar_t>(0x110000)), std::wstring()}) {
+        EXPECT_EQ(text::Utf16Length(wide), text::ToUtf16(wide).size());
+    }
+    EXPECT_EQ(text::ToUtf16(std::wstring(1, static_cast<wchar_t>(0x110000))), u"\xFFFD");
+}
+
 TEST(BackslashEscapes, EveryByteRoundTrips) {
     std::string all;
     for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
