@@ -25,21 +25,7 @@
 namespace devodi2 {
 namespace {
 
-enum ControlId {
-    id_ok = 1,
-    id_cancel = 2,
-    id_browse = 1002,
-    id_route = 1005,
-    id_channel = 1007,
-    id_path = 1008,
-    id_segment = 1009,
-    id_name = 1010,
-    id_plc_caption = 1020,
-    id_name_label = 21584,
-    id_channel_label = 21585,
-    id_segment_label = 21586,
-    id_path_label = 21587,
-};
+using namespace csvimport_ids;
 
 enum Message {
     msg_change_caption = 94026,

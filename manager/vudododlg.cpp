@@ -23,16 +23,7 @@
 namespace devodi2 {
 namespace {
 
-enum ControlId {
-    id_ok = 1,
-    id_cancel = 2,
-    id_list = 100,
-    id_edit = 1001,
-    id_add = 1004,
-    id_delete = 1006,
-    id_delete_all = 1019,
-    id_list_caption = 34920,
-};
+using namespace tagmanager_ids;
 
 enum Message {
     msg_missing_source = 94018,

@@ -11,6 +11,20 @@ class QTreeView;
 
 namespace devodi2 {
 
+// The tag manager's controls, by the controlId each carries.
+namespace tagmanager_ids {
+enum ControlId : int {
+    id_ok = 1,
+    id_cancel = 2,
+    id_list = 100,
+    id_edit = 1001,
+    id_add = 1004,
+    id_delete = 1006,
+    id_delete_all = 1019,
+    id_list_caption = 34920,
+};
+}  // namespace tagmanager_ids
+
 class TagListTableModel;
 
 // The tag manager (template 28471): the tag lists of a private working copy of the table, with Add,

@@ -27,17 +27,7 @@ using dialogharness::Click;
 using dialogharness::ReplaceText;
 using Message = dialogharness::RecordingHostWindow::Message;
 
-enum Id {
-    id_ok = 1,
-    id_cancel = 2,
-    id_browse = 1002,
-    id_route = 1005,
-    id_channel = 1007,
-    id_path = 1008,
-    id_segment = 1009,
-    id_name = 1010,
-    id_caption = 1020,
-};
+using namespace devodi2::csvimport_ids;
 
 QString Caption(int plcType) {
     std::wstring caption;
@@ -88,7 +78,7 @@ TEST_F(ImportDialog, OpensWithTextsChannelsCaptionAndDefaultSegment) {
     EXPECT_EQ(channel->itemText(0), QStringLiteral("1"));
     EXPECT_EQ(channel->itemData(1).toInt(), 3);
     EXPECT_EQ(channel->currentIndex(), 0);
-    auto* caption = ById<QLabel>(dialog.get(), id_caption);
+    auto* caption = ById<QLabel>(dialog.get(), id_plc_caption);
     EXPECT_EQ(caption->text(), Caption(vxcore::plctype_logix_ethernet));
     channel->setCurrentIndex(1);
     EXPECT_EQ(caption->text(), Caption(vxcore::plctype_logix_serial));
@@ -102,7 +92,7 @@ TEST_F(ImportDialog, OpensWithTextsChannelsCaptionAndDefaultSegment) {
 TEST_F(ImportDialog, PlcCaptionsSpeakTheSessionLanguage) {
     dialogharness::ScopedEnv language("DEZODUZUDU_LANG", "ko");
     auto dialog = Open();
-    auto* caption = ById<QLabel>(dialog.get(), id_caption);
+    auto* caption = ById<QLabel>(dialog.get(), id_plc_caption);
     EXPECT_EQ(caption->text(), devodi2::LangText(97002));
     ById<QComboBox>(dialog.get(), id_channel)->setCurrentIndex(1);  // channel 3, Logix serial
     EXPECT_EQ(caption->text(), QStringLiteral("Allen-Bradley Logix (DF1 직렬)"));
@@ -118,7 +108,7 @@ TEST_F(ImportDialog, WithoutProjectOffersAQuestionMarkAndRejectsEverySegment) {
     ASSERT_EQ(channel->count(), 1);
     EXPECT_EQ(channel->itemText(0), QStringLiteral("?"));
     EXPECT_EQ(channel->itemData(0).toInt(), 1);
-    EXPECT_TRUE(ById<QLabel>(dialog.get(), id_caption)->text().isEmpty());
+    EXPECT_TRUE(ById<QLabel>(dialog.get(), id_plc_caption)->text().isEmpty());
     EXPECT_TRUE(ById<QLineEdit>(dialog.get(), id_segment)->text().isEmpty());
 
     ReplaceText(ById<QLineEdit>(dialog.get(), id_name), QStringLiteral("n"));
@@ -406,7 +396,7 @@ TEST_F(ImportDialog, ChangeModeShowsTheListWithAFixedName) {
     EXPECT_EQ(name->text(), QStringLiteral("existing"));
     EXPECT_TRUE(name->isReadOnly());
     EXPECT_EQ(ById<QComboBox>(dialog.get(), id_channel)->currentData().toInt(), 3);
-    EXPECT_EQ(ById<QLabel>(dialog.get(), id_caption)->text(), Caption(vxcore::plctype_logix_serial));
+    EXPECT_EQ(ById<QLabel>(dialog.get(), id_plc_caption)->text(), Caption(vxcore::plctype_logix_serial));
     EXPECT_EQ(ById<QLineEdit>(dialog.get(), id_segment)->text(), QStringLiteral("4-7"));
     EXPECT_EQ(ById<QLineEdit>(dialog.get(), id_path)->text(), QString::fromStdWString(existing));
     EXPECT_TRUE(ById<QPushButton>(dialog.get(), id_ok)->isEnabled());

@@ -37,15 +37,7 @@ using tagmanagertest::ClickRow;
 using tagmanagertest::CloseOnExit;
 using tagmanagertest::SelectedRow;
 
-enum Id {
-    id_ok = 1,
-    id_cancel = 2,
-    id_list = 100,
-    id_edit = 1001,
-    id_add = 1004,
-    id_delete = 1006,
-    id_delete_all = 1019
-};
+using namespace devodi2::tagmanager_ids;
 
 class TagManagerDialog : public tagmanagertest::TagManagerDialogFixture {
 protected:
