@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -16,6 +17,8 @@
 #include "browser/bitnumbercheck.h"
 #include "browser/browserplacement.h"
 #include "browser/dialogbaseunits.h"
+#include "browser/emptygridtext.h"
+#include "browser/placementstore.h"
 #include "browser/resizeanchors.h"
 #include "browser/tagfilter.h"
 #include "browser/taglistgrid.h"
@@ -162,6 +165,15 @@ CTagListDlg::CTagListDlg(QWidget* parent, QWidget* helpWindow, int channel, int 
     tree_->setUniformRowHeights(true);
     tree_->setSelectionMode(QAbstractItemView::SingleSelection);
     tree_->setColumnCount(1);
+    // The keyboard's place shows however the tree got the focus (the style marks it only after Tab).
+    tree_->setStyleSheet(QStringLiteral("QTreeWidget:focus { border: 2px solid palette(highlight); }"));
+
+    // Ctrl+F goes to the search box, its text selected for a new search.
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, this, [this] {
+        searchBox_->setFocus(Qt::ShortcutFocusReason);
+        searchBox_->selectAll();
+    });
 
     // Every slot runs guarded: a failure stops that action and is told, the dialog stays.
     connect(tree_, &QTreeWidget::currentItemChanged, this,
@@ -240,10 +252,12 @@ bool CTagListDlg::OnInitDialog() {
         RebuildSearchColumns();
     });
     searchButton_->setEnabled(!searchBox_->text().isEmpty());
+    if (gridCreated_) grid_->Grid().SetEmptyText(NoListChosenText(tree_->topLevelItemCount() == 0));
     RunGuarded(this, [this] { RestorePreviousChoice(); });
     RunGuarded(this, [this] { UpdateCommandStates(); });
 
-    setWindowTitle(QString::fromStdWString(caption_));
+    // Without a caption of the caller's the dialog keeps its own, from the catalog.
+    if (!caption_.empty()) setWindowTitle(QString::fromStdWString(caption_));
     bitEdit_->setAttribute(Qt::WA_InputMethodEnabled, false);
     initialised_ = true;
     return result;
@@ -299,7 +313,7 @@ QSize CTagListDlg::MinimumDialogSize() const {
 }
 
 void CTagListDlg::RestorePlacement() {
-    const TagBrowserPlacement& placement = RememberedBrowserPlacement();
+    const TagBrowserPlacement& placement = SessionBrowserPlacement();
     resize(placement.width, placement.height);
     // A hidden dialog gets its resize event only when it shows; lay it out now.
     ApplyAnchors();
@@ -322,7 +336,7 @@ void CTagListDlg::RestorePlacement() {
 }
 
 void CTagListDlg::SavePlacement() {
-    TagBrowserPlacement& placement = RememberedBrowserPlacement();
+    TagBrowserPlacement& placement = SessionBrowserPlacement();
     const bool maximized = isMaximized();
     const QSize normal = maximized && normalGeometry().isValid() ? normalGeometry().size() : size();
     placement.width = normal.width();
@@ -335,6 +349,8 @@ void CTagListDlg::SavePlacement() {
         }
     }
     if (Root() != nullptr) placement.splitterPosition = Root()->PaneExtent();
+    // The next session opens the browser the same way.
+    WriteStoredPlacement(placement);
 }
 
 void CTagListDlg::done(int result) {
@@ -379,12 +395,19 @@ void CTagListDlg::FillGridWithList(QTreeWidgetItem* item) {
     if (!filled) {
         // No half-made rows stay behind, and nothing can be confirmed.
         grid_->Empty();
+        RunGuarded(this, [this] { grid_->Grid().SetEmptyText(ListNotShownText()); });
         bitEdit_->setEnabled(false);
         bitSpin_->setEnabled(false);
         bitLabel_->setEnabled(false);
         ok_->setEnabled(false);
         return;
     }
+    RunGuarded(this, [&] {
+        gridctl::GridControl& grid = grid_->Grid();
+        const bool empty = grid.GetRowCount() <= grid.GetFixedRowCount();
+        grid.SetEmptyText(empty ? EmptyListText(static_cast<std::uint32_t>(listIndex), grid_->acceptedTypes)
+                                : QString());
+    });
     RunGuarded(this, [this] { UpdateCommandStates(); });
     if (!plan.Complete()) ShowPartialListMessage(plan);
 }
