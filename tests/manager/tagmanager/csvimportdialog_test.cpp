@@ -257,6 +257,7 @@ TEST_F(ImportDialog, BrowseFillsPathAndName) {
 TEST_F(ImportDialog, EnterOnAFocusedButtonPressesThatButtonNotOk) {
     auto dialog = Open();
     ReplaceText(ById<QLineEdit>(dialog.get(), id_path), QString::fromStdWString(existing));
+    ById<QLineEdit>(dialog.get(), id_segment)->setFocus();  // the name follows the path
     ASSERT_TRUE(ById<QPushButton>(dialog.get(), id_ok)->isEnabled());
     auto* browse = ById<QPushButton>(dialog.get(), id_browse);
     browse->setFocus();
