@@ -108,11 +108,13 @@ TEST_P(Screenshots, OfLongNamesWithTheirTooltip) {
         }
         for (int row = cut; row > 0;) {
             {
+                grid.setFocus();  // the current row's focus marker shows
                 grid.SelectRange(row, 0);
                 grid.ShowCell(row, 0);
                 dialogharness::ProcessEvents();
                 const QRect rect = grid.RowRect(row);
-                const QPoint at = grid.viewport()->mapFrom(&grid, QPoint(rect.left() + 60, rect.center().y()));
+                const QPoint at =
+                    grid.viewport()->mapFrom(&grid, QPoint(rect.left() + 60, rect.center().y()));
                 QHelpEvent help(QEvent::ToolTip, at, grid.viewport()->mapToGlobal(at));
                 QCoreApplication::sendEvent(grid.viewport(), &help);
                 break;
@@ -132,6 +134,7 @@ TEST_P(Screenshots, OfAnEmptyGridSayingWhy) {
     const auto run = Run(1, zozudez2_string, {}, [&](devodi2::CTagListDlg& dialog) {
         auto* tree = dialogharness::ById<QAbstractItemView>(&dialog, 1018);
         tree->setCurrentIndex(tree->model()->index(1, 0));  // Line 3 Packer: one BOOL
+        tree->setFocus();                                   // the focus frame shows
         EXPECT_TRUE(dialogharness::SaveScreenshot(dialog, std::string("tag-browser-empty-") + GetParam()));
     });
     EXPECT_TRUE(run.opened);
