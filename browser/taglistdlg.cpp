@@ -395,7 +395,11 @@ void CTagListDlg::FillGridWithList(QTreeWidgetItem* item) {
     if (!filled) {
         // No half-made rows stay behind, and nothing can be confirmed.
         grid_->Empty();
-        RunGuarded(this, [this] { grid_->Grid().SetEmptyText(ListNotShownText()); });
+        try {
+            grid_->Grid().SetEmptyText(ListNotShownText());
+        } catch (...) {
+            // No control left to say it in; the failure itself was told.
+        }
         bitEdit_->setEnabled(false);
         bitSpin_->setEnabled(false);
         bitLabel_->setEnabled(false);
