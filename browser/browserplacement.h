@@ -1,7 +1,7 @@
 #pragma once
 
-// Where the tag browser was and how it looked when it last closed, kept for the life of the process
-// (it is saved nowhere else): the next browser opens the same way.
+// Where the tag browser was and how it looked when it last closed, kept for the life of the process:
+// the next browser opens the same way. Nothing of it is kept for the next session.
 
 #include <array>
 

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "browser/bitnumbercheck.h"
 #include "browser/browserplacement.h"
 #include "browser/dialogbaseunits.h"
+#include "browser/emptygridtext.h"
 #include "browser/resizeanchors.h"
 #include "browser/tagfilter.h"
 #include "browser/taglistgrid.h"
@@ -162,6 +164,15 @@ CTagListDlg::CTagListDlg(QWidget* parent, QWidget* helpWindow, int channel, int 
     tree_->setUniformRowHeights(true);
     tree_->setSelectionMode(QAbstractItemView::SingleSelection);
     tree_->setColumnCount(1);
+    // The keyboard's place shows however the tree got the focus (the style marks it only after Tab).
+    tree_->setStyleSheet(QStringLiteral("QTreeWidget:focus { border: 2px solid palette(highlight); }"));
+
+    // Ctrl+F goes to the search box, its text selected for a new search.
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, this, [this] {
+        searchBox_->setFocus(Qt::ShortcutFocusReason);
+        searchBox_->selectAll();
+    });
 
     // Every slot runs guarded: a failure stops that action and is told, the dialog stays.
     connect(tree_, &QTreeWidget::currentItemChanged, this,
@@ -240,10 +251,12 @@ bool CTagListDlg::OnInitDialog() {
         RebuildSearchColumns();
     });
     searchButton_->setEnabled(!searchBox_->text().isEmpty());
+    if (gridCreated_) grid_->Grid().SetEmptyText(NoListChosenText(tree_->topLevelItemCount() == 0));
     RunGuarded(this, [this] { RestorePreviousChoice(); });
     RunGuarded(this, [this] { UpdateCommandStates(); });
 
-    setWindowTitle(QString::fromStdWString(caption_));
+    // Without a caption of the caller's the dialog keeps its own, from the catalog.
+    if (!caption_.empty()) setWindowTitle(QString::fromStdWString(caption_));
     bitEdit_->setAttribute(Qt::WA_InputMethodEnabled, false);
     initialised_ = true;
     return result;
@@ -379,12 +392,23 @@ void CTagListDlg::FillGridWithList(QTreeWidgetItem* item) {
     if (!filled) {
         // No half-made rows stay behind, and nothing can be confirmed.
         grid_->Empty();
+        try {
+            grid_->Grid().SetEmptyText(ListNotShownText());
+        } catch (...) {
+            // No control left to say it in; the failure itself was told.
+        }
         bitEdit_->setEnabled(false);
         bitSpin_->setEnabled(false);
         bitLabel_->setEnabled(false);
         ok_->setEnabled(false);
         return;
     }
+    RunGuarded(this, [&] {
+        gridctl::GridControl& grid = grid_->Grid();
+        const bool empty = grid.GetRowCount() <= grid.GetFixedRowCount();
+        grid.SetEmptyText(empty ? EmptyListText(static_cast<std::uint32_t>(listIndex), grid_->acceptedTypes)
+                                : QString());
+    });
     RunGuarded(this, [this] { UpdateCommandStates(); });
     if (!plan.Complete()) ShowPartialListMessage(plan);
 }

@@ -1,5 +1,6 @@
 #include "browser/taglistgrid.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMenu>
@@ -33,7 +34,10 @@ constexpr std::array<ColumnEntry, 3> kColumns = {{
 
 }  // namespace
 
-CTagListGrid::CTagListGrid(QObject* parent) : QObject(parent) {}
+CTagListGrid::CTagListGrid(QObject* parent)
+    : QObject(parent), typeAhead_(QApplication::keyboardInputInterval()) {
+    typingClock_.start();
+}
 
 CTagListGrid::~CTagListGrid() = default;
 
@@ -74,6 +78,8 @@ void CTagListGrid::ApplySettings() {
     gridctl::GridControl& grid = Grid();
     grid.SetFixedRowCount(1);
     grid.SetColumnAlignment(-1, gridctl::kAlignLeftCenter);
+    // A wider dialog widens the last column (the comments), not empty space; widths stay as set.
+    grid.SetStretchLastColumn(true);
 }
 
 gridctl::GridControl& CTagListGrid::Grid() const {
@@ -181,9 +187,10 @@ void CTagListGrid::OnClick() {
     const int row = grid.GetMouseRow();
     if (row == -1 || row == 0) return;
     if (grid.GetOutlineNode(row)) {
-        grid.SetOutlineState(row, grid.GetOutlineState(row) == gridctl::kOutlineCollapsed
-                                      ? gridctl::kOutlineExpanded
-                                      : gridctl::kOutlineCollapsed);
+        const bool expand = grid.GetOutlineState(row) == gridctl::kOutlineCollapsed;
+        grid.SetOutlineState(row, expand ? gridctl::kOutlineExpanded : gridctl::kOutlineCollapsed);
+        // A node expanded on the last row on screen brings its elements into view.
+        if (expand) grid.ShowNodeChildren(row);
     }
     if (grid.GetRowData(row) != -1) emit tagRowClicked();
 }
@@ -202,6 +209,29 @@ void CTagListGrid::OnKeyDown(int* keyCode, int) {
     grid.SelectRange(row, 0);
     grid.ShowCell(row, 0);
     *keyCode = 0;
+}
+
+bool CTagListGrid::JumpToTypedName(const QString& typed) {
+    gridctl::GridControl& grid = Grid();
+    const std::wstring prefix = typeAhead_.Type(typed.toStdWString(), typingClock_.elapsed());
+    const int column = grid.GetColumnIndex(L"k");
+    if (column < 0 || filledRows.empty()) return false;
+    const int current = grid.GetCurrentRow();
+    const bool fromCurrent = typeAhead_.FromCurrentRow();
+    // filledRows is in row order: start at the first row after (or at) the current one, wrapping.
+    const auto start = std::find_if(filledRows.begin(), filledRows.end(), [&](std::int32_t row) {
+        return fromCurrent ? row >= current : row > current;
+    });
+    const std::size_t first = static_cast<std::size_t>(start - filledRows.begin());
+    for (std::size_t step = 0; step < filledRows.size(); ++step) {
+        const int row = filledRows[(first + step) % filledRows.size()];
+        if (!grid.GetOutlineNode(row) || !TagNameStartsWith(grid.GetCellText(row, column), prefix)) continue;
+        grid.SelectRange(row, 0);
+        grid.ShowCell(row, 0);
+        return true;
+    }
+    QApplication::beep();
+    return false;
 }
 
 void CTagListGrid::OnMouseUp(int button, int, float, float) {
@@ -274,6 +304,12 @@ bool CTagListGrid::FilterGridEvent(QEvent* event) {
     // even as a shortcut.
     if (key->key() == Qt::Key_F1) {
         key->accept();
+        return true;
+    }
+    // A letter or digit typed in the grid jumps to the next tag whose name starts with it.
+    if (event->type() == QEvent::KeyPress && plain && !key->text().isEmpty() && key->text().at(0).isPrint() &&
+        !key->text().at(0).isSpace()) {
+        JumpToTypedName(key->text());
         return true;
     }
     // Tab and Shift+Tab leave the grid for the dialog's next (previous) control.

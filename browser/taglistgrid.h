@@ -8,6 +8,7 @@
 // through the control's operations. Failures of the control are GridError exceptions; its operations
 // pass them on, its event handlers catch them and report operationFailed.
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -19,6 +20,7 @@
 
 #include "browser/tagrowplan.h"
 #include "browser/tagrowref.h"
+#include "browser/typeahead.h"
 #include "platform/gridctl/gridcontrol.h"
 
 class QMenu;
@@ -83,6 +85,10 @@ public:
     // The entries of the search-column list: all columns, then each shown column.
     std::vector<SearchColumnEntry> SearchColumnEntries() const;
 
+    // Typing in the grid: selects and shows the next tag whose name starts with the letters typed
+    // in quick succession. True when a tag was found.
+    bool JumpToTypedName(const QString& typed);
+
     // Shows the column menu at a screen position (the heading row's right click does this).
     void ShowColumnMenu(const QPoint& globalPos);
 
@@ -116,6 +122,8 @@ private:
     void MoveFocusOut(bool forward);
 
     QPointer<gridctl::GridControl> grid_;
+    TypeAhead typeAhead_;
+    QElapsedTimer typingClock_;
 };
 
 }  // namespace devodi2

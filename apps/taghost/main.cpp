@@ -89,6 +89,8 @@ int main(int argc, char** argv) {
             }
             QMessageBox::warning(&window, QStringLiteral("taghost"), QString::fromStdString(result.error));
         }
+    } else {
+        window.NewProject();
     }
 
     if (options.updateAll) window.UpdateAllTags();

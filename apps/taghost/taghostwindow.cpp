@@ -1,6 +1,7 @@
 #include "apps/taghost/taghostwindow.h"
 
 #include "apps/taghost/catalogtext.h"
+#include "apps/taghost/readprogress.h"
 #include "apps/taghost/tagchangesview.h"
 #include "apps/taghost/tagpicker.h"
 
@@ -24,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -146,7 +148,7 @@ TagHostWindow::TagHostWindow() {
     watcher_ = new QFileSystemWatcher(this);
     connect(watcher_, &QFileSystemWatcher::fileChanged, this, [this] { SourceFilesChanged(); });
     connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { SourceFilesChanged(); });
-    NewProject();
+    StartUntitled();
     if (!restoreGeometry(Settings()->value(kGeometryKey).toByteArray())) resize(980, 620);
 }
 
@@ -286,7 +288,9 @@ void TagHostWindow::ShowResult(const QString& what, const hostsession::Result& r
 }
 
 void TagHostWindow::UpdateTitle() {
-    const QString name = untitled_ ? tr("Untitled") : FromPath(session_.ProjectFile());
+    QString name = untitled_ ? tr("Untitled") : FromPath(session_.ProjectFile());
+    // A project looked at read-only says so: its changes cannot be saved into it.
+    if (!untitled_ && session_.IsReadOnly()) name += QLatin1Char(' ') + CatalogText(98023);
     // [*] shows the modified mark while the window is modified.
     setWindowTitle(tr("%1[*] - taghost").arg(name));
 }
@@ -419,13 +423,17 @@ void TagHostWindow::SourceFilesChanged() {
 }
 
 void TagHostWindow::NewProject() {
+    StartUntitled();
+    Log(tr("New project"));
+}
+
+void TagHostWindow::StartUntitled() {
     session_.New(std::filesystem::current_path() / "untitled.vxproj");
     outcomes_.Clear();
     // A new project starts with a Logix PLC on channel 1, so tag lists can be added at once.
     session_.Project().SetPlcType(0, vxcore::plctype_logix_ethernet);
     untitled_ = true;
     setWindowModified(false);
-    Log(tr("New project"));
     UpdateTitle();
     UpdateChannelMenus();
     RefreshView();
@@ -433,7 +441,15 @@ void TagHostWindow::NewProject() {
 
 hostsession::Result TagHostWindow::OpenProject(const std::filesystem::path& file,
                                                const hostsession::OpenOptions& options) {
+    return OpenProjectLogged(file, options, false);
+}
+
+hostsession::Result TagHostWindow::OpenProjectLogged(const std::filesystem::path& file,
+                                                     const hostsession::OpenOptions& options,
+                                                     bool quietWhenLocked) {
     const auto result = session_.Open(file, options);
+    // A project in use is not yet a failure when the user is asked to open it read-only next.
+    if (!result && result.lockRefused && quietWhenLocked) return result;
     if (result) {
         outcomes_.Clear();
         untitled_ = false;
@@ -442,7 +458,9 @@ hostsession::Result TagHostWindow::OpenProject(const std::filesystem::path& file
         UpdateChannelMenus();
         RememberRecent(file);
     }
-    ShowResult(tr("Opened %1").arg(FromPath(file)), result);
+    ShowResult(options.readOnly ? tr("Opened %1 read-only").arg(FromPath(file))
+                                : tr("Opened %1").arg(FromPath(file)),
+               result);
     RefreshView();
     if (result) LogListStates();
     if (result) WarnUnreadableTagData();
@@ -450,8 +468,12 @@ hostsession::Result TagHostWindow::OpenProject(const std::filesystem::path& file
 }
 
 hostsession::Result TagHostWindow::OpenProjectAsking(const std::filesystem::path& file) {
-    const auto result = OpenProject(file);
-    if (!result.lockRefused || !AskOpenReadOnly(this, result)) return result;
+    const auto result = OpenProjectLogged(file, {}, true);
+    if (!result.lockRefused) return result;
+    if (!AskOpenReadOnly(this, result)) {
+        ShowResult(QString(), result);
+        return result;
+    }
     hostsession::OpenOptions readOnly;
     readOnly.readOnly = true;
     return OpenProject(file, readOnly);
@@ -571,13 +593,18 @@ int TagHostWindow::OpenTagManager() {
 void TagHostWindow::LoadNewLists() {
     const std::uint32_t count = devodi2::GetTagListCount();
     ChangeRun run;
-    for (std::uint32_t i = 0; i < count; ++i) {
+    ReadProgress progress(this, static_cast<int>(count));
+    const QSignalBlocker quiet(watcher_);  // no other use of the table while a list is read
+    for (std::uint32_t i = 0; i < count && !progress.Stopped(); ++i) {
         if (hostsession::ListStateOf(i, outcomes_).state != hostsession::SourceState::not_loaded) continue;
         STTagListInfo2 info;
         devodi2::GetTagListInfo(i, &info);
         const QString name = QString::fromStdWString(info.name);
         std::string error;
-        if (outcomes_.Load(i, &error)) {
+        bool loaded = false;
+        progress.Run(static_cast<int>(i), name, QString::fromStdWString(info.sourcePath),
+                     [&] { loaded = outcomes_.Load(i, &error); });
+        if (loaded) {
             Log(tr("%1: loaded %2 tags").arg(name).arg(devodi2::GetTagCount(i)));
             NoteChanges(i, name, run);
         } else {
@@ -692,25 +719,24 @@ hostsession::RefreshSummary TagHostWindow::UpdateAllTags() {
     hostsession::RefreshSummary summary;
     const std::uint32_t count = devodi2::GetTagListCount();
     ChangeRun run;
-    QProgressDialog progress(tr("Updating tags..."), tr("Stop"), 0, static_cast<int>(count), this);
-    progress.setWindowTitle(tr("Update All Tags"));
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(300);
-    for (std::uint32_t i = 0; i < count && !progress.wasCanceled(); ++i) {
-        progress.setValue(static_cast<int>(i));
-        STTagListInfo2 info;
-        devodi2::GetTagListInfo(i, &info);
-        const QString name = QString::fromStdWString(info.name);
-        progress.setLabelText(tr("Updating %1...").arg(name));
-        std::string error;
-        const hostsession::RefreshOutcome outcome = hostsession::RefreshList(i, outcomes_, false, error);
-        summary.Add(outcome);
-        if (outcome == hostsession::refresh_updated) NoteChanges(i, name, run);
-        if (outcome == hostsession::refresh_failed || outcome == hostsession::refresh_missing) {
-            Log(tr("%1: tags not updated: %2").arg(name, QString::fromStdString(error)));
+    {
+        ReadProgress progress(this, static_cast<int>(count));
+        const QSignalBlocker quiet(watcher_);  // no other use of the table while a list is read
+        for (std::uint32_t i = 0; i < count && !progress.Stopped(); ++i) {
+            STTagListInfo2 info;
+            devodi2::GetTagListInfo(i, &info);
+            const QString name = QString::fromStdWString(info.name);
+            std::string error;
+            hostsession::RefreshOutcome outcome = hostsession::refresh_failed;
+            progress.Run(static_cast<int>(i), name, QString::fromStdWString(info.sourcePath),
+                         [&] { outcome = hostsession::RefreshList(i, outcomes_, false, error); });
+            summary.Add(outcome);
+            if (outcome == hostsession::refresh_updated) NoteChanges(i, name, run);
+            if (outcome == hostsession::refresh_failed || outcome == hostsession::refresh_missing) {
+                Log(tr("%1: tags not updated: %2").arg(name, QString::fromStdString(error)));
+            }
         }
     }
-    progress.setValue(static_cast<int>(count));
     Log(tr("Update all tags: %1").arg(QString::fromStdString(summary.Describe())));
     ShowChanges(std::move(run));
     if (summary.updated > 0) setWindowModified(true);
@@ -727,7 +753,14 @@ void TagHostWindow::OnUpdateSelected() {
     devodi2::GetTagListInfo(index, &info);
     const QString name = QString::fromStdWString(info.name);
     std::string error;
-    if (outcomes_.Load(index, &error)) {
+    bool loaded = false;
+    {
+        ReadProgress progress(this, 1);
+        const QSignalBlocker quiet(watcher_);  // no other use of the table while the list is read
+        progress.Run(0, name, QString::fromStdWString(info.sourcePath),
+                     [&] { loaded = outcomes_.Load(index, &error); });
+    }
+    if (loaded) {
         setWindowModified(true);
         Log(tr("%1: loaded %2 tags").arg(name).arg(devodi2::GetTagCount(index)));
         ChangeRun run;

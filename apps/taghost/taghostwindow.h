@@ -97,6 +97,11 @@ private:
     void ShowHelp(const HelpTopic& topic);
     void ShowResult(const QString& what, const hostsession::Result& result);
     void UpdateTitle();
+    // An untitled project with no lists, without a word in the log.
+    void StartUntitled();
+    // quietWhenLocked: a project in use is not logged (the caller asks to open it read-only).
+    hostsession::Result OpenProjectLogged(const std::filesystem::path& file,
+                                          const hostsession::OpenOptions& options, bool quietWhenLocked);
     void UpdateChannelMenus();
     void UpdateRecentMenu();
     void RememberRecent(const std::filesystem::path& file);

@@ -1,6 +1,7 @@
 #include "manager/foundation/langcustdialog.h"
 
 #include <QKeyEvent>
+#include <QPushButton>
 
 #include "manager/foundation/controlid.h"
 #include "manager/foundation/hostmessage.h"
@@ -43,6 +44,20 @@ bool LangCustDialog::event(QEvent* event) {
         }
     }
     return QDialog::event(event);
+}
+
+void LangCustDialog::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (enter && plain) {
+        auto* button = qobject_cast<QPushButton*>(focusWidget());
+        if (button != nullptr && button->window() == this && button->isVisible() && button->isEnabled()) {
+            button->click();
+            event->accept();
+            return;
+        }
+    }
+    QDialog::keyPressEvent(event);
 }
 
 }  // namespace devodi2

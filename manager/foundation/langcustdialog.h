@@ -41,6 +41,8 @@ protected:
     virtual bool OnInitDialog();
 
     bool event(QEvent* event) override;
+    // Enter on a focused push button presses that button (Browse..., Route...), not the default one.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     int templateId_;

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+#include <QToolTip>
 
 #include <algorithm>
 #include <limits>
@@ -296,7 +297,98 @@ void GridControl::ShowCell(int row, int column) {
     model_->CheckColumn(column);
     pendingShowRow_ = row;
     pendingShowColumn_ = column;
+    // An element is shown with its node when both fit: the reader sees which array it belongs to.
+    pendingShowTopRow_ = row >= model_->FixedRowCount() ? model_->NodeOf(row) : -1;
     Relayout();
+}
+
+void GridControl::ShowRows(int topRow, int bottomRow) {
+    model_->CheckRow(topRow);
+    model_->CheckRow(bottomRow);
+    pendingShowRow_ = bottomRow;
+    pendingShowColumn_ = -1;
+    pendingShowTopRow_ = topRow;
+    Relayout();
+}
+
+void GridControl::ShowNodeChildren(int node) {
+    model_->CheckRow(node);
+    if (!model_->IsNode(node) || !model_->HasChildren(node)) return;
+    // Only as many as a page holds: a node of 65,535 elements is not walked to its end.
+    const int rows = model_->RowCount();
+    int last = node;
+    for (int steps = PageRows(); steps > 0 && last + 1 < rows && !model_->IsNode(last + 1); --steps) ++last;
+    ShowRows(node, last);
+}
+
+int GridControl::FitColumnWidth(int column) {
+    model_->CheckColumn(column);
+    int widest = 0;
+    for (int row = 0; row < model_->FixedRowCount(); ++row)
+        widest = std::max(widest, CellContentWidth(row, column));
+    const auto [first, last] = RowsOnScreen();
+    for (int visible = first; visible >= 0 && visible <= last; ++visible) {
+        widest = std::max(widest, CellContentWidth(model_->VisibleRow(visible), column));
+    }
+    if (widest == 0) return model_->ColumnWidth(column);
+    const int twips = TwipsFromPixels(widest + 1);
+    SetColumnWidth(column, twips);
+    return twips;
+}
+
+void GridControl::SetStretchLastColumn(bool stretch) {
+    stretchLastColumn_ = stretch;
+    Relayout();
+}
+
+void GridControl::SetEmptyText(const QString& text) {
+    emptyText_ = text;
+    Repaint();
+}
+
+QString GridControl::EmptyText() const {
+    return emptyText_;
+}
+
+QString GridControl::ShownCellText(int row, int column) const {
+    model_->CheckRow(row);
+    model_->CheckColumn(column);
+    const std::u16string_view text = model_->Text(row, column);
+    const QRect cell(0, 0, ColumnPixels(column), model_->RowHeight(row));
+    return ShownText(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())),
+                     TextRect(row, column, cell).width());
+}
+
+QString GridControl::CutTextAt(QPoint pos) const {
+    const Hit hit = HitTest(viewport()->mapFrom(this, pos));
+    if (hit.row < 0 || hit.column < 0) return {};
+    const std::u16string_view text = model_->Text(hit.row, hit.column);
+    const QString whole = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+    return ShownCellText(hit.row, hit.column) == whole ? QString() : whole;
+}
+
+std::pair<int, int> GridControl::RowsOnScreen() const {
+    const int scroll = verticalScrollBar()->value();
+    const int first = model_->VisibleIndexAt(scroll);
+    if (first < 0) return {-1, -1};
+    const int bodyView = std::max(0, viewport()->height() - model_->FixedRowsHeight());
+    int last = model_->VisibleIndexAt(static_cast<std::int64_t>(scroll) + std::max(0, bodyView - 1));
+    if (last < 0) last = model_->VisibleCount() - 1;
+    return {first, last};
+}
+
+int GridControl::CellContentWidth(int row, int column) const {
+    const std::u16string_view text = model_->Text(row, column);
+    if (text.empty()) return 0;
+    const QRect cell(0, 0, 1 << 20, model_->RowHeight(row));
+    const int indent = TextRect(row, column, cell).left() + kCellPadding;
+    const QString whole = QString::fromRawData(reinterpret_cast<const QChar*>(text.data()),
+                                               static_cast<qsizetype>(text.size()));
+    const QFontMetrics metrics = fontMetrics();
+    int widest = 0;
+    for (const QString& line : whole.split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest + indent;
 }
 
 QRect GridControl::RowRect(int row) const {
@@ -350,7 +442,8 @@ void GridControl::ApplyPendingShow() const {
     if (pendingShowRow_ < 0) return;
     const int row = pendingShowRow_;
     const int column = pendingShowColumn_;
-    pendingShowRow_ = pendingShowColumn_ = -1;
+    const int context = pendingShowTopRow_;
+    pendingShowRow_ = pendingShowColumn_ = pendingShowTopRow_ = -1;
     if (layoutPending_) UpdateScrollBars();
     if (row >= model_->FixedRowCount()) {
         // A hidden row is shown by way of its node.
@@ -361,8 +454,14 @@ void GridControl::ApplyPendingShow() const {
         }
         if (visible >= 0) {
             const int bodyView = std::max(0, viewport()->height() - model_->FixedRowsHeight());
-            const std::int64_t top = model_->VisibleTop(visible);
+            std::int64_t top = model_->VisibleTop(visible);
             const std::int64_t bottom = top + model_->RowHeight(model_->VisibleRow(visible));
+            // The row above it for context (its node), when both fit on the page.
+            const int contextVisible = context >= 0 ? model_->VisibleIndexOf(context) : -1;
+            if (contextVisible >= 0 && contextVisible < visible &&
+                bottom - model_->VisibleTop(contextVisible) <= bodyView) {
+                top = model_->VisibleTop(contextVisible);
+            }
             QScrollBar* vertical = verticalScrollBar();
             if (top < vertical->value()) {
                 vertical->setValue(ClampToInt(top));
@@ -401,6 +500,17 @@ bool GridControl::event(QEvent* event) {
 
 bool GridControl::viewportEvent(QEvent* event) {
     try {
+        if (event->type() == QEvent::ToolTip) {
+            const auto* help = static_cast<QHelpEvent*>(event);
+            const QString text = CutTextAt(viewport()->mapTo(this, help->pos()));
+            if (text.isEmpty()) {
+                QToolTip::hideText();
+                event->ignore();
+            } else {
+                QToolTip::showText(help->globalPos(), text, viewport());
+            }
+            return true;
+        }
         return QAbstractScrollArea::viewportEvent(event);
     } catch (...) {
         ReportFailure(std::current_exception());
@@ -432,7 +542,17 @@ int GridControl::TwipsFromPixels(int pixels) const {
 }
 
 int GridControl::ColumnPixels(int column) const {
-    return model_->IsColumnHidden(column) ? 0 : PixelsFromTwips(model_->ColumnWidth(column));
+    if (model_->IsColumnHidden(column)) return 0;
+    const int own = PixelsFromTwips(model_->ColumnWidth(column));
+    if (!stretchLastColumn_) return own;
+    int others = 0;
+    for (int c = model_->ColumnCount() - 1; c > column; --c) {
+        if (!model_->IsColumnHidden(c)) return own;  // not the last shown column
+    }
+    for (int c = 0; c < column; ++c) {
+        if (!model_->IsColumnHidden(c)) others += PixelsFromTwips(model_->ColumnWidth(c));
+    }
+    return std::max(own, viewport()->width() - others);
 }
 
 int GridControl::TotalWidth() const {
@@ -564,12 +684,73 @@ void GridControl::paintEvent(QPaintEvent* event) {
     }
     painter.restore();
 
+    if (model_->VisibleCount() == 0) PaintEmptyText(painter);
+    if (hasFocus()) PaintFocusMarker(painter);
+
     int top = 0;
     for (int row = 0; row < model_->FixedRowCount(); ++row) {
         const int height = model_->RowHeight(row);
         PaintRow(painter, row, top, height, true);
         top += height;
     }
+}
+
+void GridControl::PaintEmptyText(QPainter& painter) const {
+    if (emptyText_.isEmpty()) return;
+    const int fixedHeight = model_->FixedRowsHeight();
+    const QRect body(0, fixedHeight, viewport()->width(), std::max(0, viewport()->height() - fixedHeight));
+    const int margin = 2 * model_->DefaultRowHeight();
+    const QRect room = body.adjusted(margin, margin, -margin, -margin);
+    if (room.width() <= 0 || room.height() <= 0) return;
+    painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+    painter.drawText(room, static_cast<int>(Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap), emptyText_);
+}
+
+void GridControl::PaintFocusMarker(QPainter& painter) const {
+    // A dotted frame round the current row, or round the rows' area when no row is current, so that
+    // the keyboard's place is seen even in the inactive colours.
+    QRect marker;
+    if (currentRow_ >= model_->FixedRowCount() && currentRow_ < model_->RowCount()) {
+        const QRect row = RowRect(currentRow_);
+        if (!row.isEmpty()) marker = row.translated(-viewport()->pos());
+    }
+    const int fixedHeight = model_->FixedRowsHeight();
+    if (marker.isEmpty() && (currentRow_ < 0 || model_->VisibleCount() == 0)) {
+        marker = QRect(0, fixedHeight, viewport()->width(), std::max(0, viewport()->height() - fixedHeight));
+    }
+    if (marker.width() < 3 || marker.height() < 3) return;
+    painter.save();
+    painter.setClipRect(
+        QRect(0, fixedHeight, viewport()->width(), std::max(0, viewport()->height() - fixedHeight)));
+    const bool onHighlight = marker.top() >= fixedHeight && currentRow_ >= model_->FixedRowCount();
+    QPen pen(onHighlight ? palette().color(QPalette::Active, QPalette::HighlightedText)
+                         : palette().color(QPalette::Active, QPalette::Highlight));
+    pen.setStyle(Qt::DotLine);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(marker.adjusted(1, 1, -2, -2));
+    painter.restore();
+}
+
+QRect GridControl::TextRect(int row, int column, const QRect& cell) const {
+    QRect textRect = cell.adjusted(kCellPadding, 0, -kCellPadding, 0);
+    if (column == 0 && row >= model_->FixedRowCount()) {
+        if (model_->IsNode(row)) {
+            textRect.setLeft(cell.left() + kNodeIndent);
+        } else if (model_->NodeOf(row) >= 0) {
+            textRect.setLeft(cell.left() + kChildIndent);
+        }
+    }
+    return textRect;
+}
+
+QString GridControl::ShownText(const QString& text, int width) const {
+    const QFontMetrics metrics = fontMetrics();
+    if (!text.contains(QLatin1Char('\n')))
+        return metrics.elidedText(text, Qt::ElideRight, std::max(0, width));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines) line = metrics.elidedText(line, Qt::ElideRight, std::max(0, width));
+    return lines.join(QLatin1Char('\n'));
 }
 
 void GridControl::PaintRow(QPainter& painter, int row, int top, int height, bool fixed) const {
@@ -590,7 +771,7 @@ void GridControl::PaintRow(QPainter& painter, int row, int top, int height, bool
         } else if (current) {
             painter.fillRect(cell, colors.brush(group, QPalette::Highlight));
         }
-        QRect textRect = cell.adjusted(kCellPadding, 0, -kCellPadding, 0);
+        const QRect textRect = TextRect(row, column, cell);
         if (column == 0 && !fixed) {
             if (model_->IsNode(row)) {
                 if (model_->HasChildren(row)) {
@@ -605,9 +786,6 @@ void GridControl::PaintRow(QPainter& painter, int row, int top, int height, bool
                         painter.drawLine(centre, mark.top() + 2, centre, mark.bottom() - 2);
                     }
                 }
-                textRect.setLeft(cell.left() + kNodeIndent);
-            } else if (model_->NodeOf(row) >= 0) {
-                textRect.setLeft(cell.left() + kChildIndent);
             }
         }
         const std::u16string_view text = model_->Text(row, column);
@@ -617,7 +795,9 @@ void GridControl::PaintRow(QPainter& painter, int row, int top, int height, bool
                                      : colors.color(QPalette::Text));
             const QString shown = QString::fromRawData(reinterpret_cast<const QChar*>(text.data()),
                                                        static_cast<qsizetype>(text.size()));
-            painter.drawText(textRect, static_cast<int>(QtAlignment(model_->Alignment(column))), shown);
+            // A text cut by its column ends in "…"; the tooltip shows it whole.
+            painter.drawText(textRect, static_cast<int>(QtAlignment(model_->Alignment(column))),
+                             ShownText(shown, textRect.width()));
         }
         painter.setPen(lines);
         painter.drawLine(cell.right(), cell.top(), cell.right(), cell.bottom());
@@ -641,6 +821,14 @@ void GridControl::mousePressEvent(QMouseEvent* event) {
 }
 
 void GridControl::mouseDoubleClickEvent(QMouseEvent* event) {
+    // A double-click on a column's border in the heading fits the column to its texts on screen.
+    const int edge = event->button() == Qt::LeftButton ? ResizeEdgeAt(event->position().toPoint()) : -1;
+    if (edge >= 0) {
+        mouseRow_ = HitTest(event->position().toPoint()).row;
+        resizingColumn_ = -1;
+        FitColumnWidth(edge);
+        return;
+    }
     mousePressEvent(event);
 }
 
@@ -703,8 +891,9 @@ void GridControl::keyPressEvent(QKeyEvent* event) {
                 SetOutlineState(node, kOutlineCollapsed);
                 SetCurrent(node, std::max(0, currentColumn_), true);
                 ShowCell(node, std::max(0, currentColumn_));
-            } else {
+            } else if (model_->OutlineState(node) == kOutlineCollapsed) {
                 SetOutlineState(node, kOutlineExpanded);
+                ShowNodeChildren(node);
             }
             break;
         }

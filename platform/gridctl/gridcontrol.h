@@ -114,6 +114,24 @@ public:
     // right after the call (by expanding its node) is scrolled to as well.
     void ShowCell(int row, int column);
 
+    // Scrolls so that bottomRow is in view and, where both fit, topRow as well (a node above its
+    // elements). Applied when the view is next laid out, as ShowCell.
+    void ShowRows(int topRow, int bottomRow);
+    // Scrolls an expanded node's element rows into view, as many as fit below the node.
+    void ShowNodeChildren(int node);
+    // Fits a column to the widest of its texts on screen (heading included); the new width in twips.
+    int FitColumnWidth(int column);
+    // The last shown column also takes the room left on the right (its own width stays as set).
+    void SetStretchLastColumn(bool stretch);
+    // A text shown in the middle of the rows' area while no row is shown (why the grid is empty).
+    void SetEmptyText(const QString& text);
+    QString EmptyText() const;
+    // A cell's text as drawn in its column now: each line that does not fit ends in "…".
+    QString ShownCellText(int row, int column) const;
+    // The whole text of a cell at pos (this widget's coordinates) when it is shown cut; else empty.
+    // This is the cell's tooltip.
+    QString CutTextAt(QPoint pos) const;
+
     // The row's rectangle in this widget's coordinates; empty when the row is not on screen.
     QRect RowRect(int row) const;
     // How many rows below the fixed rows are shown (not hidden under a collapsed node).
@@ -174,6 +192,16 @@ private:
     int PageRows() const;
     void UpdateDefaultRowHeight();
     void PaintRow(class QPainter& painter, int row, int top, int height, bool fixed) const;
+    void PaintEmptyText(class QPainter& painter) const;
+    void PaintFocusMarker(class QPainter& painter) const;
+    // Where a cell's text goes inside the cell (after padding and the outline marks).
+    QRect TextRect(int row, int column, const QRect& cell) const;
+    // The text as drawn in width pixels: each line ended by "…" where it is cut.
+    QString ShownText(const QString& text, int width) const;
+    // The widest line of a cell's text in pixels, with its padding and indent.
+    int CellContentWidth(int row, int column) const;
+    // The rows on screen (visible indices), for fitting a column.
+    std::pair<int, int> RowsOnScreen() const;
 
     std::unique_ptr<GridRowModel> model_;
     int currentRow_ = -1;
@@ -184,6 +212,9 @@ private:
     bool layoutPosted_ = false;
     mutable int pendingShowRow_ = -1;
     mutable int pendingShowColumn_ = -1;
+    mutable int pendingShowTopRow_ = -1;
+    bool stretchLastColumn_ = false;
+    QString emptyText_;
     int resizingColumn_ = -1;
     int resizeStartX_ = 0;
     int resizeStartWidth_ = 0;

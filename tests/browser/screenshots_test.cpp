@@ -2,13 +2,21 @@
 // array expanded and its element selected, multi-line comments, and the search row in use. Written
 // only when DEVODI2_SCREENSHOT_DIR is set.
 
+#include <QAbstractItemView>
+#include <QGuiApplication>
+#include <QHelpEvent>
 #include <QLineEdit>
+#include <QScreen>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
+#include "browser/taglistgrid.h"
 #include "browserfixture.h"
+#include "devodi2/devodi2.h"
 #include "registry/taginfo.h"
 
 namespace {
@@ -59,6 +67,76 @@ TEST_P(Screenshots, OfTheTagBrowser) {
             dialogharness::ReplaceText(dialogharness::ById<QLineEdit>(&dialog, 1012), "speed");
             EXPECT_TRUE(dialogharness::SaveScreenshot(dialog, name));
         });
+    EXPECT_TRUE(run.opened);
+}
+
+// The screen around the dialog, so that its tooltip (a window of its own) is in the picture.
+void SaveScreenAround(QWidget& dialog, const std::string& name) {
+    const char* dir = std::getenv("DEVODI2_SCREENSHOT_DIR");
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect area = dialog.frameGeometry().adjusted(0, 0, 160, 60).intersected(screen->geometry());
+    const QPixmap picture = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+    EXPECT_TRUE(picture.save(QString::fromStdString(std::string(dir) + "/" + name + ".png"), "PNG"));
+}
+
+// A real export's program tags in the browser: long names end in "…", the tooltip shows one whole.
+TEST_P(Screenshots, OfLongNamesWithTheirTooltip) {
+    if (std::getenv("DEVODI2_SCREENSHOT_DIR") == nullptr) GTEST_SKIP() << "DEVODI2_SCREENSHOT_DIR is not set";
+    dialogharness::ScopedEnv language("DEZODUZUDU_LANG", GetParam());
+    TagListInfoTable& table = GetTagListInfoTable();
+    table.Clear();
+    TagListInfo list;
+    list.name = L"FRT_LH_MAIN";
+    list.channel = 1;
+    list.sourcePath = (std::filesystem::path(std::getenv("DEVODI2_REALWORLD_DIR")) / "l5k" /
+                       "DualsoftDev__dsev2__FRT_LH_MAIN.L5K")
+                          .wstring();
+    table.Append(list);
+    ASSERT_EQ(devodi2::UpdateTags(0), 1);
+    const auto run = Run(1, zozudez2_bit, {}, [&](devodi2::CTagListDlg& dialog) {
+        gridctl::GridControl& grid = *browsertest::GridOf(&dialog);
+        // The first program tag whose name is cut, else the first cut name.
+        int cut = -1;
+        for (int row = 1; row < grid.GetRowCount(); ++row) {
+            if (!grid.GetOutlineNode(row) || !grid.ShownCellText(row, 0).endsWith(QChar(0x2026))) continue;
+            if (cut < 0) cut = row;
+            if (grid.GetCellText(row, 0).find(L"Program:") != std::wstring::npos) {
+                cut = row;
+                break;
+            }
+        }
+        for (int row = cut; row > 0;) {
+            {
+                grid.setFocus();  // the current row's focus marker shows
+                grid.SelectRange(row, 0);
+                grid.ShowCell(row, 0);
+                dialogharness::ProcessEvents();
+                const QRect rect = grid.RowRect(row);
+                const QPoint at =
+                    grid.viewport()->mapFrom(&grid, QPoint(rect.left() + 60, rect.center().y()));
+                QHelpEvent help(QEvent::ToolTip, at, grid.viewport()->mapToGlobal(at));
+                QCoreApplication::sendEvent(grid.viewport(), &help);
+                break;
+            }
+        }
+        QTest::qWait(300);
+        SaveScreenAround(dialog, std::string("tag-browser-long-names-") + GetParam());
+    });
+    EXPECT_TRUE(run.opened);
+}
+
+// Under a data type that no tag of the list has, the grid says so.
+TEST_P(Screenshots, OfAnEmptyGridSayingWhy) {
+    if (std::getenv("DEVODI2_SCREENSHOT_DIR") == nullptr) GTEST_SKIP() << "DEVODI2_SCREENSHOT_DIR is not set";
+    dialogharness::ScopedEnv language("DEZODUZUDU_LANG", GetParam());
+    FillPlantTable();
+    const auto run = Run(1, zozudez2_string, {}, [&](devodi2::CTagListDlg& dialog) {
+        auto* tree = dialogharness::ById<QAbstractItemView>(&dialog, 1018);
+        tree->setCurrentIndex(tree->model()->index(1, 0));  // Line 3 Packer: one BOOL
+        tree->setFocus();                                   // the focus frame shows
+        EXPECT_TRUE(dialogharness::SaveScreenshot(dialog, std::string("tag-browser-empty-") + GetParam()));
+    });
     EXPECT_TRUE(run.opened);
 }
 

@@ -25,12 +25,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 
 #include "apps/hostsession/liststate.h"
 #include "apps/taghost/hostmessagelog.h"
 #include "apps/taghost/qttranslations.h"
+#include "apps/taghost/readprogress.h"
 #include "apps/taghost/tagchangesview.h"
 #include "apps/taghost/taghostwindow.h"
 #include "devodi2/devodi2.h"
@@ -173,6 +176,65 @@ TEST_F(TaghostWindow, AnOpenProjectIsHeldAgainstASecondWriter) {
     EXPECT_EQ(second.Model().Rows().size(), 3u);
     EXPECT_FALSE(second.SaveProject());
     EXPECT_TRUE(window_->SaveProject());
+}
+
+TEST_F(TaghostWindow, AProjectOpenedReadOnlyIsMarkedAndLoggedOnce) {
+    ASSERT_TRUE(window_->OpenProject(demo_.File()));
+    TagHostWindow second;
+    const QString before = second.findChild<QPlainTextEdit*>()->toPlainText();
+    EXPECT_FALSE(before.contains(QStringLiteral("New project"))) << "nothing was started yet";
+    auto answered = dialogharness::AnswerNextMessageBox(QMessageBox::Yes);
+    ASSERT_TRUE(second.OpenProjectAsking(demo_.File()));
+    EXPECT_TRUE(answered->seen);
+    EXPECT_TRUE(second.windowTitle().contains(QStringLiteral("[read-only]")))
+        << second.windowTitle().toStdString();
+    EXPECT_FALSE(window_->windowTitle().contains(QStringLiteral("[read-only]")));
+    const QString log = second.findChild<QPlainTextEdit*>()->toPlainText();
+    EXPECT_FALSE(log.contains(QStringLiteral("Failed"))) << log.toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("Opened")), 1) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("read-only"))) << log.toStdString();
+}
+
+TEST_F(TaghostWindow, ARefusedReadOnlyOpeningIsLoggedOnceAsAFailure) {
+    ASSERT_TRUE(window_->OpenProject(demo_.File()));
+    TagHostWindow second;
+    auto answered = dialogharness::AnswerNextMessageBox(QMessageBox::No);
+    EXPECT_FALSE(second.OpenProjectAsking(demo_.File()));
+    EXPECT_TRUE(answered->seen);
+    const QString log = second.findChild<QPlainTextEdit*>()->toPlainText();
+    EXPECT_EQ(log.count(QStringLiteral("Failed")), 1) << log.toStdString();
+}
+
+// A long read shows the list it reads past half a second; a short one shows no dialog at all.
+TEST(ReadProgress, ALongReadShowsTheListBeingReadAndAShortOneDoesNot) {
+    dialogharness::App();
+    QWidget parent;
+    parent.show();
+    {
+        taghost::ReadProgress progress(&parent, 2);
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor) << "the wait cursor at once";
+        progress.Run(0, QStringLiteral("Fast"), QStringLiteral("/exports/fast.csv"), [] {});
+        EXPECT_FALSE(progress.Dialog().isVisible());
+        bool shownWhileReading = false;
+        QString label;
+        progress.Run(1, QStringLiteral("Packer"), QStringLiteral("/exports/packer.L5K"), [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(taghost::ReadProgress::kShowAfterMs + 700));
+        });
+        shownWhileReading = progress.Dialog().isVisible();
+        label = progress.Dialog().labelText();
+        EXPECT_TRUE(shownWhileReading) << "shown while the list was read";
+        EXPECT_TRUE(label.contains(QStringLiteral("Packer"))) << label.toStdString();
+        EXPECT_TRUE(label.contains(QStringLiteral("/exports/packer.L5K"))) << label.toStdString();
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the cursor comes back";
+}
+
+TEST(ReadProgress, AFailureOfTheReadIsPassedOn) {
+    dialogharness::App();
+    taghost::ReadProgress progress(nullptr, 1);
+    EXPECT_THROW(progress.Run(0, QStringLiteral("A"), QString(), [] { throw std::runtime_error("read"); }),
+                 std::runtime_error);
 }
 
 TEST_F(TaghostWindow, AnUntitledProjectCannotBeSavedWithoutAName) {

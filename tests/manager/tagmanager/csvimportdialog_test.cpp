@@ -244,6 +244,26 @@ TEST_F(ImportDialog, BrowseFillsPathAndName) {
     EXPECT_TRUE(dialog->PathTip().IsActive());
 }
 
+TEST_F(ImportDialog, EnterOnAFocusedButtonPressesThatButtonNotOk) {
+    auto dialog = Open();
+    ReplaceText(ById<QLineEdit>(dialog.get(), id_path), QString::fromStdWString(existing));
+    ById<QLineEdit>(dialog.get(), id_segment)->setFocus();  // the name follows the path
+    ASSERT_TRUE(ById<QPushButton>(dialog.get(), id_ok)->isEnabled());
+    auto* browse = ById<QPushButton>(dialog.get(), id_browse);
+    browse->setFocus();
+    ASSERT_EQ(dialog->focusWidget(), browse);
+    auto browsed = tagmanagertest::WhenOpens<QFileDialog>([&](QWidget* widget) {
+        auto* files = qobject_cast<QFileDialog*>(widget);
+        ASSERT_NE(files, nullptr);
+        tagmanagertest::CloseOnExit guard(files);
+        files->reject();
+    });
+    QTest::keyClick(browse, Qt::Key_Return);
+    EXPECT_TRUE(*browsed) << "Enter on Browse... opens the file dialog";
+    EXPECT_TRUE(dialog->isVisible()) << "and does not confirm the dialog";
+    EXPECT_EQ(dialog->result(), 0);
+}
+
 TEST_F(ImportDialog, PathTooltipFollowsThePath) {
     auto dialog = Open();
     EXPECT_FALSE(dialog->PathTip().IsActive());

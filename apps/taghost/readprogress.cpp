@@ -1,0 +1,49 @@
+#include "apps/taghost/readprogress.h"
+
+#include <QApplication>
+#include <QEventLoop>
+
+#include <exception>
+#include <thread>
+
+#include "apps/taghost/catalogtext.h"
+
+namespace taghost {
+
+ReadProgress::ReadProgress(QWidget* parent, int lists, int showAfterMs)
+    : dialog_(CatalogText(98021).arg(QString(), QString()), CatalogText(98022), 0, lists, parent) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    dialog_.setWindowTitle(CatalogText(98020));
+    dialog_.setWindowModality(Qt::WindowModal);
+    dialog_.setAutoClose(false);
+    dialog_.setAutoReset(false);
+    dialog_.setMinimumDuration(showAfterMs);
+    dialog_.setMinimumWidth(480);
+    dialog_.setValue(0);
+}
+
+ReadProgress::~ReadProgress() {
+    QApplication::restoreOverrideCursor();
+}
+
+void ReadProgress::Run(int step, const QString& name, const QString& source,
+                       const std::function<void()>& read) {
+    dialog_.setLabelText(CatalogText(98021).arg(name, source));
+    if (step > 0) dialog_.setValue(step);
+    std::exception_ptr failure;
+    QEventLoop loop;
+    std::thread worker([&] {
+        try {
+            read();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    // Painting and timers (the dialog shows itself after its minimum duration) go on; input waits.
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    worker.join();
+    if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace taghost
