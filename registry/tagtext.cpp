@@ -1,5 +1,9 @@
 #include "registry/tagtext.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace devodi2 {
 namespace {
 
@@ -85,9 +89,46 @@ void AppendTagTextFromUtf16(std::u16string_view units, std::string& out) {
 }
 
 void AssignTagText(std::string_view stored, std::wstring& out) {
-    out.clear();
-    out.reserve(stored.size());
-    Decode(stored, [&out](std::uint32_t c) { out.push_back(static_cast<wchar_t>(c)); });
+    // A character takes at least one byte: room for the bytes is enough, and is cut to size after.
+    if (out.size() < stored.size()) out.resize(stored.size());
+    wchar_t* to = out.data();
+    const auto* at = reinterpret_cast<const unsigned char*>(stored.data());
+    const unsigned char* const end = at + stored.size();
+#ifdef __SSE2__
+    // Runs of ASCII, sixteen bytes at a time: tag names and most comments are nothing else.
+    const __m128i zero = _mm_setzero_si128();
+    while (end - at >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        if (_mm_movemask_epi8(bytes) != 0) break;
+        const __m128i low = _mm_unpacklo_epi8(bytes, zero);
+        const __m128i high = _mm_unpackhi_epi8(bytes, zero);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi16(low, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 4), _mm_unpackhi_epi16(low, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 8), _mm_unpacklo_epi16(high, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 12), _mm_unpackhi_epi16(high, zero));
+        at += 16;
+        to += 16;
+    }
+    // The last bytes of an ASCII text as one more block, overlapping what is done.
+    const std::size_t done = static_cast<std::size_t>(to - out.data());
+    if (at < end && stored.size() >= 16 && done == stored.size() - static_cast<std::size_t>(end - at)) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(end - 16));
+        if (_mm_movemask_epi8(bytes) == 0) {
+            wchar_t* last = out.data() + stored.size() - 16;
+            const __m128i low = _mm_unpacklo_epi8(bytes, zero);
+            const __m128i high = _mm_unpackhi_epi8(bytes, zero);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(last), _mm_unpacklo_epi16(low, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(last + 4), _mm_unpackhi_epi16(low, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(last + 8), _mm_unpacklo_epi16(high, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(last + 12), _mm_unpackhi_epi16(high, zero));
+            at = end;
+            to = out.data() + stored.size();
+        }
+    }
+#endif
+    Decode(std::string_view(reinterpret_cast<const char*>(at), static_cast<std::size_t>(end - at)),
+           [&to](std::uint32_t c) { *to++ = static_cast<wchar_t>(c); });
+    out.resize(static_cast<std::size_t>(to - out.data()));
 }
 
 std::wstring TagTextToWide(std::string_view stored) {
@@ -97,16 +138,35 @@ std::wstring TagTextToWide(std::string_view stored) {
 }
 
 void AppendTagTextAsUtf16(std::string_view stored, std::u16string& out) {
-    Decode(stored, [&out](std::uint32_t c) {
-        if (c > 0x10FFFF) c = kReplacement;
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(c));
-        }
-    });
+    // A unit takes at least one byte: room for the bytes is enough, and is cut to size after.
+    const std::size_t start = out.size();
+    out.resize(start + stored.size());
+    char16_t* to = out.data() + start;
+    const auto* at = reinterpret_cast<const unsigned char*>(stored.data());
+    const unsigned char* const end = at + stored.size();
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    while (end - at >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        if (_mm_movemask_epi8(bytes) != 0) break;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 8), _mm_unpackhi_epi8(bytes, zero));
+        at += 16;
+        to += 16;
+    }
+#endif
+    Decode(std::string_view(reinterpret_cast<const char*>(at), static_cast<std::size_t>(end - at)),
+           [&to](std::uint32_t c) {
+               if (c > 0x10FFFF) c = kReplacement;
+               if (c >= 0x10000) {
+                   c -= 0x10000;
+                   *to++ = static_cast<char16_t>(0xD800 + (c >> 10));
+                   *to++ = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+               } else {
+                   *to++ = static_cast<char16_t>(c);
+               }
+           });
+    out.resize(static_cast<std::size_t>(to - out.data()));
 }
 
 std::size_t TagTextChars(std::string_view stored) {

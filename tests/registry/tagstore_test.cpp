@@ -42,6 +42,8 @@ TEST_P(TagTextRoundTrip, ComesBackUnchanged) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, TagTextRoundTrip,
     testing::Values(TextCase{"empty", L""}, TextCase{"ascii", L"Program:Line3.Motor_1"},
+                    TextCase{"ascii_then_other", L"Program:Line3.Motor_1 °C é"},
+                    TextCase{"exactly_sixteen", L"0123456789abcdef"},
                     TextCase{"korean_and_newline", L"모터 구동\n2 라인 °C"},
                     TextCase{"above_bmp", L"\U0001F600 \U00010000\U0010FFFF"},
                     TextCase{"lone_surrogates", std::wstring{wchar_t(0xD800), L'a', wchar_t(0xDFFF)}},
