@@ -57,6 +57,19 @@ void Decode(std::string_view stored, Take take) {
     }
 }
 
+#ifdef __SSE2__
+// Sixteen ASCII bytes as sixteen wide characters.
+void WidenAscii(__m128i bytes, wchar_t* to) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i low = _mm_unpacklo_epi8(bytes, zero);
+    const __m128i high = _mm_unpackhi_epi8(bytes, zero);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi16(low, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 4), _mm_unpackhi_epi16(low, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 8), _mm_unpacklo_epi16(high, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 12), _mm_unpackhi_epi16(high, zero));
+}
+#endif
+
 }  // namespace
 
 void AppendTagText(std::wstring_view wide, std::string& out) {
@@ -96,16 +109,10 @@ void AssignTagText(std::string_view stored, std::wstring& out) {
     const unsigned char* const end = at + stored.size();
 #ifdef __SSE2__
     // Runs of ASCII, sixteen bytes at a time: tag names and most comments are nothing else.
-    const __m128i zero = _mm_setzero_si128();
     while (end - at >= 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
         if (_mm_movemask_epi8(bytes) != 0) break;
-        const __m128i low = _mm_unpacklo_epi8(bytes, zero);
-        const __m128i high = _mm_unpackhi_epi8(bytes, zero);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi16(low, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 4), _mm_unpackhi_epi16(low, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 8), _mm_unpacklo_epi16(high, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 12), _mm_unpackhi_epi16(high, zero));
+        WidenAscii(bytes, to);
         at += 16;
         to += 16;
     }
@@ -115,12 +122,7 @@ void AssignTagText(std::string_view stored, std::wstring& out) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(end - 16));
         if (_mm_movemask_epi8(bytes) == 0) {
             wchar_t* last = out.data() + stored.size() - 16;
-            const __m128i low = _mm_unpacklo_epi8(bytes, zero);
-            const __m128i high = _mm_unpackhi_epi8(bytes, zero);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(last), _mm_unpacklo_epi16(low, zero));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(last + 4), _mm_unpackhi_epi16(low, zero));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(last + 8), _mm_unpacklo_epi16(high, zero));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(last + 12), _mm_unpackhi_epi16(high, zero));
+            WidenAscii(bytes, last);
             at = end;
             to = out.data() + stored.size();
         }
