@@ -141,12 +141,12 @@ void TagStore::AppendStored(std::int32_t dataType, std::span<const std::int32_t>
 
 void TagStore::Append(std::int32_t dataType, std::span<const std::int32_t> dimensions, std::wstring_view name,
                       std::wstring_view comment) {
-    Record record;
-    record.dataType = dataType;
-    record.name = StoreWide(name);
-    record.comment = StoreWide(comment);
-    StoreDimensions(record, dimensions);
-    records_.push_back(record);
+    scratch_.clear();
+    AppendTagText(name, scratch_);
+    const std::size_t nameBytes = scratch_.size();
+    AppendTagText(comment, scratch_);
+    const std::string_view both(scratch_);
+    AppendStored(dataType, dimensions, both.substr(0, nameBytes), both.substr(nameBytes));
 }
 
 void TagStore::SetName(std::size_t index, std::wstring_view name) {
