@@ -116,9 +116,9 @@ void AssignTagText(std::string_view stored, std::wstring& out) {
         at += 16;
         to += 16;
     }
-    // The last bytes of an ASCII text as one more block, overlapping what is done.
-    const std::size_t done = static_cast<std::size_t>(to - out.data());
-    if (at < end && stored.size() >= 16 && done == stored.size() - static_cast<std::size_t>(end - at)) {
+    // The last bytes of a text that was ASCII so far (the loop ran out of whole blocks, so a character
+    // is a byte up to here) as one more block, overlapping what is done.
+    if (at < end && end - at < 16 && stored.size() >= 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(end - 16));
         if (_mm_movemask_epi8(bytes) == 0) {
             wchar_t* last = out.data() + stored.size() - 16;

@@ -44,6 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(TextCase{"empty", L""}, TextCase{"ascii", L"Program:Line3.Motor_1"},
                     TextCase{"ascii_then_other", L"Program:Line3.Motor_1 °C é"},
                     TextCase{"exactly_sixteen", L"0123456789abcdef"},
+                    TextCase{"other_then_ascii", L"\u00e9 #445-1\nOTR PART\nLO\nLOAD'G\nCOMP SET"},
                     TextCase{"korean_and_newline", L"모터 구동\n2 라인 °C"},
                     TextCase{"above_bmp", L"\U0001F600 \U00010000\U0010FFFF"},
                     TextCase{"lone_surrogates", std::wstring{wchar_t(0xD800), L'a', wchar_t(0xDFFF)}},
