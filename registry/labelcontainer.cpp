@@ -1,7 +1,7 @@
 #include "registry/labelcontainer.h"
 
 #include <algorithm>
-#include <iterator>
+#include <string_view>
 
 namespace devodi2 {
 namespace {
@@ -12,36 +12,26 @@ CVIROdozovAzaza* replacement = nullptr;
 
 void CVIROdozovAzazaContainerImpl::AddLabel(const wchar_t* name, int dataType, std::vector<int>& dimensions,
                                             const wchar_t* comment) {
-    TagInfo tag;
-    tag.name = name != nullptr ? name : L"";
-    tag.dataType = dataType;
-    tag.dimensions.assign(dimensions.begin(), dimensions.end());
-    tag.comment = comment != nullptr ? comment : L"";
-    tags_.push_back(std::move(tag));
+    tags_.Append(dataType, dimensions, name != nullptr ? name : L"", comment != nullptr ? comment : L"");
 }
 
 namespace {
 
 // A text up to its first zero, as AddLabel takes it.
-void CutAtZero(std::wstring& text) {
-    text.erase(std::min(text.find(L'\0'), text.size()));
+std::wstring_view UpToZero(const std::wstring& text) {
+    return std::wstring_view(text).substr(0, std::min(text.find(L'\0'), text.size()));
 }
 
 }  // namespace
 
 void CVIROdozovAzazaContainerImpl::TakeLabels(std::vector<labelservice::Label>& labels) {
-    for (auto& label : labels) {
-        CutAtZero(label.name);
-        CutAtZero(label.comment);
-    }
-    // The whole delivery, without touching a tag; unless it left more than half its room unused,
-    // which a list would keep as long as it lives.
-    if (tags_.empty() && labels.capacity() - labels.size() <= labels.size()) {
-        tags_.swap(labels);
-        return;
-    }
-    tags_.reserve(tags_.size() + labels.size());
-    std::move(labels.begin(), labels.end(), std::back_inserter(tags_));
+    std::size_t chars = 0;
+    for (const auto& label : labels) chars += label.name.size() + label.comment.size() + 2;
+    tags_.reserve(tags_.size() + labels.size(), tags_.TextBytes() + chars);
+    for (const auto& label : labels)
+        tags_.Append(label.dataType, label.dimensions, UpToZero(label.name), UpToZero(label.comment));
+    // The texts were reserved for Latin names; what the delivery did not use is given back.
+    tags_.shrink_to_fit();
 }
 
 CVIROdozovAzaza& LabelService() {

@@ -3,22 +3,22 @@
 #include <vector>
 
 #include "platform/labelservice/labelservice.h"
-#include "registry/taginfo.h"
+#include "registry/tagstore.h"
 
 namespace devodi2 {
 
 // The container the label service fills: each AddLabel appends one tag, TakeLabels
-// moves them in, unchanged.
+// all of a delivery, unchanged, into the compact form a list keeps.
 class CVIROdozovAzazaContainerImpl final : public CVIROdozovAzazaContainer {
 public:
     void AddLabel(const wchar_t* name, int dataType, std::vector<int>& dimensions,
                   const wchar_t* comment) override;
     void TakeLabels(std::vector<labelservice::Label>& labels) override;
 
-    std::vector<TagInfo>& Tags() { return tags_; }
+    TagStore& Tags() { return tags_; }
 
 private:
-    std::vector<TagInfo> tags_;
+    TagStore tags_;
 };
 
 // The label service the library talks to: the service's singleton, unless a test put another in

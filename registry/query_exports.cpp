@@ -4,6 +4,7 @@
 #include "registry/exportboundary.h"
 #include "registry/tagchangelog.h"
 #include "registry/taglistinfotable.h"
+#include "registry/tagtext.h"
 
 namespace devodi2 {
 namespace {
@@ -39,11 +40,13 @@ int GetTagIndexInfo(std::uint32_t listIndex, std::uint32_t tagIndex, STTagInfo2*
     return GuardExport(0, [&] {
         const TagListInfo* list = GetTagListInfoTable().TagListAt(listIndex);
         if (list == nullptr || tagIndex >= list->tags.size()) return 0;
-        const TagInfo& tag = list->tags[tagIndex];
-        info->name = tag.name;
-        info->dataType = tag.dataType;
-        info->dimensions = tag.dimensions;
-        info->comment = tag.comment;
+        const TagStore& tags = list->tags;
+        AssignTagText(tags.NameText(tagIndex), info->name);
+        info->dataType = tags.DataType(tagIndex);
+        info->dimensions.resize(tags.DimensionCount(tagIndex));
+        for (std::size_t d = 0; d < info->dimensions.size(); ++d)
+            info->dimensions[d] = tags.Dimension(tagIndex, d);
+        AssignTagText(tags.CommentText(tagIndex), info->comment);
         return 1;
     });
 }
@@ -52,11 +55,8 @@ std::uint32_t FindTag(std::uint32_t listIndex, const wchar_t* name) {
     return GuardExport(0xFFFFFFFFu, [&] {
         const TagListInfo* list = GetTagListInfoTable().TagListAt(listIndex);
         if (list == nullptr) return 0xFFFFFFFFu;
-        const std::wstring_view wanted(name);
-        for (std::size_t i = 0; i < list->tags.size(); ++i) {
-            if (list->tags[i].name == wanted) return static_cast<std::uint32_t>(i);
-        }
-        return 0xFFFFFFFFu;
+        const std::size_t found = list->tags.Find(name);
+        return found < list->tags.size() ? static_cast<std::uint32_t>(found) : 0xFFFFFFFFu;
     });
 }
 

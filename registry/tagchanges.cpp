@@ -3,64 +3,92 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "registry/tagtext.h"
+
 namespace devodi2 {
 namespace {
 
-bool SameShape(const TagInfo& a, const TagInfo& b) {
-    return a.dataType == b.dataType && a.dimensions == b.dimensions;
+// One tag of either side: the store and the index. Names and comments compare in stored form, in
+// which equal texts have equal bytes.
+struct Side {
+    const TagStore& tags;
+
+    std::string_view Name(std::size_t i) const { return tags.NameText(i); }
+    std::string_view Comment(std::size_t i) const { return tags.CommentText(i); }
+    std::wstring WideName(std::size_t i) const { return tags.Name(i); }
+    std::wstring Type(std::size_t i) const { return TypeText(tags.DataType(i), tags.Dimensions(i)); }
+};
+
+bool SameDimensions(const Side& a, std::size_t i, const Side& b, std::size_t j) {
+    const std::size_t count = a.tags.DimensionCount(i);
+    if (count != b.tags.DimensionCount(j)) return false;
+    for (std::size_t d = 0; d < count; ++d) {
+        if (a.tags.Dimension(i, d) != b.tags.Dimension(j, d)) return false;
+    }
+    return true;
+}
+
+bool SameShape(const Side& a, std::size_t i, const Side& b, std::size_t j) {
+    return a.tags.DataType(i) == b.tags.DataType(j) && SameDimensions(a, i, b, j);
 }
 
 // The tag's own name without its program scope: "X" of "Program:A.X" (and of "X").
-std::wstring_view ScopelessName(std::wstring_view name) {
-    if (!name.starts_with(L"Program:")) return name;
-    const auto dot = name.find(L'.');
-    return dot == std::wstring_view::npos ? name : name.substr(dot + 1);
+std::string_view ScopelessName(std::string_view name) {
+    if (!name.starts_with("Program:")) return name;
+    const auto dot = name.find('.');
+    return dot == std::string_view::npos ? name : name.substr(dot + 1);
 }
 
-void Compare(const TagInfo& before, const TagInfo& after, std::vector<TagChange>& changes) {
-    if (before.dataType != after.dataType) {
+void Compare(const Side& before, std::size_t i, const Side& after, std::size_t j,
+             std::vector<TagChange>& changes) {
+    const std::int32_t typeBefore = before.tags.DataType(i);
+    const std::int32_t typeAfter = after.tags.DataType(j);
+    if (typeBefore != typeAfter) {
         changes.push_back(
-            {TagChangeKind::retyped, after.name, TypeText(before.dataType), TypeText(after.dataType)});
+            {TagChangeKind::retyped, after.WideName(j), TypeText(typeBefore), TypeText(typeAfter)});
     }
-    if (before.dimensions != after.dimensions) {
-        changes.push_back({TagChangeKind::resized, after.name, DimensionText(before.dimensions),
-                           DimensionText(after.dimensions)});
+    if (!SameDimensions(before, i, after, j)) {
+        changes.push_back({TagChangeKind::resized, after.WideName(j),
+                           DimensionText(before.tags.Dimensions(i)),
+                           DimensionText(after.tags.Dimensions(j))});
     }
-    if (before.comment != after.comment) {
-        changes.push_back({TagChangeKind::recommented, after.name, before.comment, after.comment});
+    if (before.Comment(i) != after.Comment(j)) {
+        changes.push_back({TagChangeKind::recommented, after.WideName(j), TagTextToWide(before.Comment(i)),
+                           TagTextToWide(after.Comment(j))});
     }
 }
 
 // Pairs each unpaired removed tag with the one unpaired added tag that has the same key and shape,
 // where both are the only ones with that key on their side.
 template <typename Key>
-void PairUnique(const std::vector<const TagInfo*>& removed, const std::vector<const TagInfo*>& added,
-                std::vector<int>& partner, std::vector<bool>& taken, Key key) {
+void PairUnique(const Side& before, const std::vector<std::size_t>& removed, const Side& after,
+                const std::vector<std::size_t>& added, std::vector<int>& partner, std::vector<bool>& taken,
+                Key key) {
     struct Seen {
         std::size_t index = 0;
         int count = 0;
     };
-    std::unordered_map<std::wstring_view, Seen> addedByKey;
+    std::unordered_map<std::string_view, Seen> addedByKey;
     for (std::size_t j = 0; j < added.size(); ++j) {
         if (taken[j]) continue;
-        const std::wstring_view k = key(*added[j]);
+        const std::string_view k = key(after, added[j]);
         if (k.empty()) continue;
         Seen& seen = addedByKey[k];
         seen.index = j;
         ++seen.count;
     }
-    std::unordered_map<std::wstring_view, int> removedCount;
+    std::unordered_map<std::string_view, int> removedCount;
     for (std::size_t i = 0; i < removed.size(); ++i) {
-        if (partner[i] < 0 && !key(*removed[i]).empty()) ++removedCount[key(*removed[i])];
+        if (partner[i] < 0 && !key(before, removed[i]).empty()) ++removedCount[key(before, removed[i])];
     }
     for (std::size_t i = 0; i < removed.size(); ++i) {
         if (partner[i] >= 0) continue;
-        const std::wstring_view k = key(*removed[i]);
+        const std::string_view k = key(before, removed[i]);
         const auto found = addedByKey.find(k);
         if (k.empty() || found == addedByKey.end() || found->second.count != 1 || removedCount[k] != 1)
             continue;
         const std::size_t j = found->second.index;
-        if (taken[j] || !SameShape(*removed[i], *added[j])) continue;
+        if (taken[j] || !SameShape(before, removed[i], after, added[j])) continue;
         partner[i] = static_cast<int>(j);
         taken[j] = true;
     }
@@ -83,84 +111,88 @@ std::wstring TypeText(std::int32_t dataType, const std::vector<int>& dimensions)
     return (word.empty() ? L"type " + std::to_wstring(dataType) : word) + DimensionText(dimensions);
 }
 
-std::vector<TagChange> DiffTags(const std::vector<TagInfo>& before, const std::vector<TagInfo>& after) {
+std::vector<TagChange> DiffTags(const TagStore& beforeTags, const TagStore& afterTags) {
+    const Side before{beforeTags};
+    const Side after{afterTags};
     std::vector<TagChange> changes;
-    std::vector<const TagInfo*> removed;
-    std::vector<const TagInfo*> added;
+    std::vector<std::size_t> removed;
+    std::vector<std::size_t> added;
     // Exports keep their order: the two lists are walked in step, and where they part, the next few
     // tags of each are searched for the other's, so an inserted or removed run costs no hashing.
     constexpr std::size_t kLookAhead = 32;
+    const std::size_t beforeCount = beforeTags.size();
+    const std::size_t afterCount = afterTags.size();
     std::size_t i = 0;
     std::size_t j = 0;
-    while (i < before.size() && j < after.size()) {
-        if (before[i].name == after[j].name) {
-            Compare(before[i++], after[j++], changes);
+    while (i < beforeCount && j < afterCount) {
+        if (before.Name(i) == after.Name(j)) {
+            Compare(before, i++, after, j++, changes);
             continue;
         }
         bool resynced = false;
         for (std::size_t d = 1; d <= kLookAhead && !resynced; ++d) {
-            if (j + d < after.size() && after[j + d].name == before[i].name) {
-                for (; d > 0; --d) added.push_back(&after[j++]);
+            if (j + d < afterCount && after.Name(j + d) == before.Name(i)) {
+                for (; d > 0; --d) added.push_back(j++);
                 resynced = true;
-            } else if (i + d < before.size() && before[i + d].name == after[j].name) {
-                for (; d > 0; --d) removed.push_back(&before[i++]);
+            } else if (i + d < beforeCount && before.Name(i + d) == after.Name(j)) {
+                for (; d > 0; --d) removed.push_back(i++);
                 resynced = true;
             }
         }
         if (!resynced) {
-            removed.push_back(&before[i++]);
-            added.push_back(&after[j++]);
+            removed.push_back(i++);
+            added.push_back(j++);
         }
     }
-    for (; i < before.size(); ++i) removed.push_back(&before[i]);
-    for (; j < after.size(); ++j) added.push_back(&after[j]);
+    for (; i < beforeCount; ++i) removed.push_back(i);
+    for (; j < afterCount; ++j) added.push_back(j);
 
     // A tag that moved far in the order is still the same tag.
     if (!removed.empty() && !added.empty()) {
-        std::unordered_map<std::wstring_view, std::size_t> removedByName;
+        std::unordered_map<std::string_view, std::size_t> removedByName;
         removedByName.reserve(removed.size());
-        for (std::size_t r = 0; r < removed.size(); ++r) removedByName.emplace(removed[r]->name, r);
+        for (std::size_t r = 0; r < removed.size(); ++r) removedByName.emplace(before.Name(removed[r]), r);
         std::vector<bool> kept(removed.size(), false);
-        std::erase_if(added, [&](const TagInfo* tag) {
-            const auto found = removedByName.find(tag->name);
+        std::erase_if(added, [&](std::size_t tag) {
+            const auto found = removedByName.find(after.Name(tag));
             if (found == removedByName.end() || kept[found->second]) return false;
             kept[found->second] = true;
-            Compare(*removed[found->second], *tag, changes);
+            Compare(before, removed[found->second], after, tag, changes);
             return true;
         });
         std::size_t r = 0;
-        std::erase_if(removed, [&](const TagInfo*) { return kept[r++]; });
+        std::erase_if(removed, [&](std::size_t) { return kept[r++]; });
     }
 
     std::vector<int> partner(removed.size(), -1);
     std::vector<bool> taken(added.size(), false);
-    PairUnique(removed, added, partner, taken, [](const TagInfo& tag) { return ScopelessName(tag.name); });
-    PairUnique(removed, added, partner, taken,
-               [](const TagInfo& tag) { return std::wstring_view(tag.comment); });
+    PairUnique(before, removed, after, added, partner, taken,
+               [](const Side& side, std::size_t tag) { return ScopelessName(side.Name(tag)); });
+    PairUnique(before, removed, after, added, partner, taken,
+               [](const Side& side, std::size_t tag) { return side.Comment(tag); });
 
-    std::vector<const TagInfo*> renamedFrom(added.size(), nullptr);
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> renamedFrom(added.size(), kNone);
     for (std::size_t r = 0; r < removed.size(); ++r) {
         if (partner[r] >= 0) {
             renamedFrom[static_cast<std::size_t>(partner[r])] = removed[r];
         } else {
-            changes.push_back({TagChangeKind::removed,
-                               removed[r]->name,
-                               TypeText(removed[r]->dataType, removed[r]->dimensions),
-                               {}});
+            changes.push_back(
+                {TagChangeKind::removed, before.WideName(removed[r]), before.Type(removed[r]), {}});
         }
     }
     for (std::size_t a = 0; a < added.size(); ++a) {
-        if (renamedFrom[a] != nullptr) {
-            changes.push_back({TagChangeKind::renamed, added[a]->name, renamedFrom[a]->name, added[a]->name});
-            if (renamedFrom[a]->comment != added[a]->comment) {
-                changes.push_back(
-                    {TagChangeKind::recommented, added[a]->name, renamedFrom[a]->comment, added[a]->comment});
+        const std::size_t tag = added[a];
+        const std::size_t from = renamedFrom[a];
+        if (from != kNone) {
+            changes.push_back(
+                {TagChangeKind::renamed, after.WideName(tag), before.WideName(from), after.WideName(tag)});
+            if (before.Comment(from) != after.Comment(tag)) {
+                changes.push_back({TagChangeKind::recommented, after.WideName(tag),
+                                   TagTextToWide(before.Comment(from)), TagTextToWide(after.Comment(tag))});
             }
         } else {
-            changes.push_back({TagChangeKind::added,
-                               added[a]->name,
-                               {},
-                               TypeText(added[a]->dataType, added[a]->dimensions)});
+            changes.push_back({TagChangeKind::added, after.WideName(tag), {}, after.Type(tag)});
         }
     }
     return changes;

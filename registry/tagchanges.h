@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "registry/taginfo.h"
+#include "registry/tagstore.h"
 
 namespace devodi2 {
 
@@ -40,7 +40,7 @@ struct TagChange {
 // for tags that moved far in the order), then the removed tags (in the order of `before`), then the
 // renamed and the added ones (in the order of `after`); a tag's own changes in the order of the kinds
 // above.
-std::vector<TagChange> DiffTags(const std::vector<TagInfo>& before, const std::vector<TagInfo>& after);
+std::vector<TagChange> DiffTags(const TagStore& before, const TagStore& after);
 
 // "DINT", or "type 1234" for a code without a type word; with dimensions "DINT[4,8]".
 std::wstring TypeText(std::int32_t dataType, const std::vector<int>& dimensions = {});

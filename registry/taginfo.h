@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
-
-#include "platform/labelservice/tagexport.h"
+#include <string>
+#include <vector>
 
 namespace devodi2 {
 
@@ -18,9 +18,15 @@ enum TagDataType : std::int32_t {
 // The type word of a code ("BOOL", "INT", ...), or an empty text for codes without one.
 const wchar_t* TypeWord(std::int32_t dataType);
 
-// One tag exactly as the label service delivered it: the service's own label (name, data type,
-// element count per dimension (empty for a scalar), comment), so that a list takes a delivery over
-// whole instead of copying it tag by tag.
-using TagInfo = labelservice::Label;
+// One tag as a value: name, data type, element count per dimension (empty for a scalar), comment.
+// A list keeps its tags in a compact form (TagStore) and gives and takes them as this.
+struct TagInfo {
+    std::wstring name;
+    std::int32_t dataType = 0;
+    std::vector<std::int32_t> dimensions;
+    std::wstring comment;
+
+    bool operator==(const TagInfo&) const = default;
+};
 
 }  // namespace devodi2

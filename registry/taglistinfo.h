@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "registry/taginfo.h"
+#include "registry/tagstore.h"
 
 namespace devodi2 {
 
@@ -14,7 +14,7 @@ struct TagListInfo {
     std::wstring name;
     std::wstring sourcePath;
     std::uint64_t sourceTime = 0;  // Windows FILETIME of the source when its tags were loaded; 0 = never
-    std::vector<TagInfo> tags;
+    TagStore tags;
     std::int32_t channel = 0;  // 1..4
     std::wstring segment;      // route text; empty = no route
     std::int32_t pendingLoad = 0;

@@ -48,15 +48,25 @@ struct TextBudget {
     std::uint64_t used = 0;
     std::uint64_t limit = 0;
 
-    const std::wstring& Take(const std::wstring& text) {
-        used += text.size();
-        return text;
+    std::wstring Take(const CTagDataReader& strings, std::uint32_t index) {
+        used += strings.StringChars(index);
+        return strings.GetString(index);
     }
     bool Exceeded() const { return used > limit; }
 };
 
-void ReadTagRecord(CTagDataReader& tags, const CTagDataReader& strings, TextBudget& budget, TagInfo& tag) {
-    tag.name = budget.Take(strings.GetString(tags.ReadUInt(4)));
+// A tag record as the file holds it, its texts still string indices.
+struct TagRecord {
+    std::uint32_t name = 0;
+    std::int32_t dataType = 0;
+    std::int32_t dimensions[kStoredDimensions] = {};
+    std::size_t dimensionCount = 0;
+    std::uint32_t comment = 0;
+};
+
+TagRecord ReadTagRecord(CTagDataReader& tags) {
+    TagRecord tag;
+    tag.name = tags.ReadUInt(4);
     tag.dataType = AsSigned(tags.ReadUInt(2));
     tags.ReadUInt(2);
     // The dimensions end at the first one that is 0 or negative.
@@ -64,21 +74,27 @@ void ReadTagRecord(CTagDataReader& tags, const CTagDataReader& strings, TextBudg
     for (std::size_t d = 0; d < kStoredDimensions; ++d) {
         const std::int32_t count = AsSigned(tags.ReadUInt(4));
         more = more && count > 0;
-        if (more) tag.dimensions.push_back(count);
+        if (more) tag.dimensions[tag.dimensionCount++] = count;
     }
-    tag.comment = budget.Take(strings.GetString(tags.ReadUInt(4)));
+    tag.comment = tags.ReadUInt(4);
+    return tag;
+}
+
+// Bytes a text takes in a list's text store.
+std::size_t StoreBytes(const CTagDataReader& strings, std::uint32_t index) {
+    return TagStore::SpaceFor(strings.StoredString(index));
 }
 
 // Reads one list record; its tag count is returned apart, as the file holds it.
 TagListInfo ReadListRecord(CTagDataReader& lists, const CTagDataReader& strings, TextBudget& budget,
                            std::int32_t& tagCount) {
     TagListInfo list;
-    list.name = budget.Take(strings.GetString(lists.ReadUInt(4)));
+    list.name = budget.Take(strings, lists.ReadUInt(4));
     lists.ReadUInt(1);
     list.channel = AsSigned(lists.ReadUInt(1));
     lists.ReadUInt(2);
-    list.sourcePath = budget.Take(strings.GetString(lists.ReadUInt(4)));
-    list.segment = budget.Take(strings.GetString(lists.ReadUInt(4)));
+    list.sourcePath = budget.Take(strings, lists.ReadUInt(4));
+    list.segment = budget.Take(strings, lists.ReadUInt(4));
     const std::uint64_t high = lists.ReadUInt(4);
     const std::uint64_t low = lists.ReadUInt(4);
     list.sourceTime = (high << 32) | low;
@@ -178,6 +194,7 @@ TagDataReadResult ReadTagDataImage(CTagDataReader& image, TagListInfoTable& tabl
     }
 
     TextBudget budget{0, TagDataTextLimit(image.Position() + image.Remaining())};
+    std::vector<TagRecord> records;
     for (std::int32_t i = 0; i < listCount; ++i) {
         std::int32_t tagCount = 0;
         TagListInfo list = ReadListRecord(*lists, image, budget, tagCount);
@@ -185,16 +202,30 @@ TagDataReadResult ReadTagDataImage(CTagDataReader& image, TagListInfoTable& tabl
             if (!Fits(tagCount, tags.get(), kTagRecordSize)) {
                 return Outcome(read_damaged, 0, tagCount, static_cast<std::size_t>(i), damage_tag_count);
             }
-            list.tags.resize(static_cast<std::size_t>(tagCount));
-            const std::uint64_t listLimit = labelservice::ListTextLimit(list.tags.size());
+            // The records first, with the limits on their texts; then the list's text store is made
+            // once at its size and filled.
+            records.clear();
+            records.reserve(static_cast<std::size_t>(tagCount));
+            const std::uint64_t listLimit = labelservice::ListTextLimit(static_cast<std::size_t>(tagCount));
             std::uint64_t listChars = 0;
-            for (TagInfo& tag : list.tags) {
+            std::size_t textBytes = 0;
+            for (std::int32_t t = 0; t < tagCount; ++t) {
                 if (budget.Exceeded()) break;
-                ReadTagRecord(*tags, image, budget, tag);
-                listChars += labelservice::LabelTextChars(tag);
+                const TagRecord& tag = records.emplace_back(ReadTagRecord(*tags));
+                const std::uint64_t chars = image.StringChars(tag.name) + image.StringChars(tag.comment);
+                budget.used += chars;
+                listChars += chars;
                 if (listChars > listLimit) {
                     return Outcome(read_damaged, 0, static_cast<std::int64_t>(listLimit),
                                    static_cast<std::size_t>(i), damage_text_volume);
+                }
+                textBytes += StoreBytes(image, tag.name) + StoreBytes(image, tag.comment);
+            }
+            if (!budget.Exceeded()) {
+                list.tags.reserve(records.size(), textBytes);
+                for (const TagRecord& tag : records) {
+                    list.tags.AppendStored(tag.dataType, std::span(tag.dimensions, tag.dimensionCount),
+                                           image.StoredString(tag.name), image.StoredString(tag.comment));
                 }
             }
         }

@@ -10,16 +10,14 @@ namespace {
 
 using namespace tagdata;
 
-std::uint32_t DimensionAt(const TagInfo& tag, std::size_t index) {
-    return index < tag.dimensions.size() ? static_cast<std::uint32_t>(tag.dimensions[index]) : 0;
-}
-
-void WriteTagRecord(const TagInfo& tag, CTagStringPool& pool, CTagDataBuffer& tags) {
-    tags.WriteUInt(4, pool.Intern(tag.name.c_str()));
-    tags.WriteUInt(2, static_cast<std::uint32_t>(tag.dataType));
+void WriteTagRecord(const TagStore& store, std::size_t tag, CTagStringPool& pool, CTagDataBuffer& tags) {
+    tags.WriteUInt(4, pool.InternStored(store.NameText(tag)));
+    tags.WriteUInt(2, static_cast<std::uint32_t>(store.DataType(tag)));
     tags.WriteUInt(2, 0);
-    for (std::size_t d = 0; d < kStoredDimensions; ++d) tags.WriteUInt(4, DimensionAt(tag, d));
-    tags.WriteUInt(4, pool.Intern(tag.comment.c_str()));
+    const std::size_t dimensions = store.DimensionCount(tag);
+    for (std::size_t d = 0; d < kStoredDimensions; ++d)
+        tags.WriteUInt(4, d < dimensions ? static_cast<std::uint32_t>(store.Dimension(tag, d)) : 0);
+    tags.WriteUInt(4, pool.InternStored(store.CommentText(tag)));
 }
 
 // The list record around the list's tag records; the tag count comes last, after the tags, so that
@@ -33,7 +31,7 @@ void WriteList(const TagListInfo& list, CTagStringPool& pool, CTagDataBuffer& li
     lists.WriteUInt(4, pool.Intern(list.segment.c_str()));
     lists.WriteUInt(4, static_cast<std::uint32_t>(list.sourceTime >> 32));
     lists.WriteUInt(4, static_cast<std::uint32_t>(list.sourceTime));
-    for (const TagInfo& tag : list.tags) WriteTagRecord(tag, pool, tags);
+    for (std::size_t tag = 0; tag < list.tags.size(); ++tag) WriteTagRecord(list.tags, tag, pool, tags);
     lists.WriteUInt(4, static_cast<std::uint32_t>(list.tags.size()));
 }
 

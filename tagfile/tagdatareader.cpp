@@ -1,7 +1,7 @@
 #include "tagfile/tagdatareader.h"
 
 #include "platform/fileapi/fileapi.h"
-#include "platform/text/text.h"
+#include "registry/tagtext.h"
 #include "tagfile/tagdataformat.h"
 
 namespace devodi2 {
@@ -64,6 +64,9 @@ std::unique_ptr<CTagDataReader> CTagDataReader::OpenSection() {
 bool CTagDataReader::LoadStringTable(CTagDataReader& section) {
     std::u16string units;
     bool whole = true;
+    texts_.clear();
+    starts_.assign(1, 0);
+    chars_.clear();
     for (;;) {
         // The end marker is four zero bytes; a section that ends before them was cut short.
         if (section.Remaining() < 2) whole = false;
@@ -84,13 +87,24 @@ bool CTagDataReader::LoadStringTable(CTagDataReader& section) {
             whole = false;
             for (char16_t& unit : units) unit = static_cast<char16_t>(section.ReadUInt(2));
         }
-        strings_.push_back(text::FromUtf16(units));
+        const std::size_t before = texts_.size();
+        AppendTagTextFromUtf16(units, texts_);
+        starts_.push_back(texts_.size());
+        chars_.push_back(static_cast<std::uint32_t>(TagTextChars(std::string_view(texts_).substr(before))));
     }
 }
 
-const std::wstring& CTagDataReader::GetString(std::uint32_t index) const {
-    static const std::wstring empty;
-    return index < strings_.size() ? strings_[index] : empty;
+std::wstring CTagDataReader::GetString(std::uint32_t index) const {
+    return TagTextToWide(StoredString(index));
+}
+
+std::string_view CTagDataReader::StoredString(std::uint32_t index) const {
+    if (index >= chars_.size()) return {};
+    return std::string_view(texts_).substr(starts_[index], starts_[index + 1] - starts_[index]);
+}
+
+std::size_t CTagDataReader::StringChars(std::uint32_t index) const {
+    return index < chars_.size() ? chars_[index] : 0;
 }
 
 }  // namespace devodi2

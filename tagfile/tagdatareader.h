@@ -5,6 +5,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/fileapi/wholefile.h"
@@ -42,8 +43,11 @@ public:
     // are kept all the same, an entry cut short completed with zero units).
     bool LoadStringTable(CTagDataReader& section);
     // The entry at the index, or the empty text for any index not below the entry count.
-    const std::wstring& GetString(std::uint32_t index) const;
-    std::size_t StringCount() const { return strings_.size(); }
+    std::wstring GetString(std::uint32_t index) const;
+    // The same in the form a tag list stores its texts (registry/tagtext.h), and its wide characters.
+    std::string_view StoredString(std::uint32_t index) const;
+    std::size_t StringChars(std::uint32_t index) const;
+    std::size_t StringCount() const { return chars_.size(); }
 
     std::size_t Position() const { return position_; }
     // Bytes between the position and the end of the image.
@@ -56,7 +60,11 @@ private:
     fileapi::WholeFile file_;               // or when read from a file
     std::span<const std::uint8_t> source_;  // the bytes this cursor reads
     std::size_t position_ = 0;
-    std::vector<std::wstring> strings_;
+    // The string table: the entries' stored forms one after the other, where each starts (and one
+    // more: where the last ends) and its wide characters.
+    std::string texts_;
+    std::vector<std::size_t> starts_;
+    std::vector<std::uint32_t> chars_;
 };
 
 }  // namespace devodi2

@@ -1,6 +1,9 @@
 #include "tagfile/tagstringpool.h"
 
+#include <algorithm>
+
 #include "platform/text/text.h"
+#include "registry/tagtext.h"
 #include "tagfile/tagdataformat.h"
 
 namespace devodi2 {
@@ -32,6 +35,18 @@ std::uint32_t CTagStringPool::Intern(const wchar_t* text) {
     if (text == nullptr || *text == L'\0') return tagdata::kEmptyText;
     scratch_.clear();
     text::AppendUtf16(text, scratch_);
+    return InternScratch();
+}
+
+std::uint32_t CTagStringPool::InternStored(std::string_view stored) {
+    if (stored.empty()) return tagdata::kEmptyText;
+    scratch_.clear();
+    AppendTagTextAsUtf16(stored.substr(0, std::min(stored.find('\0'), stored.size())), scratch_);
+    if (scratch_.empty()) return tagdata::kEmptyText;
+    return InternScratch();
+}
+
+std::uint32_t CTagStringPool::InternScratch() {
     CutToEntryLength(scratch_);
 
     const std::uint32_t hash = FullHash(scratch_);

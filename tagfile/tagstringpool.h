@@ -24,6 +24,8 @@ public:
     // empty. A text longer than an entry can hold is cut to 65535 code units, or to 65534 when the cut
     // would split a surrogate pair, and pooled as cut.
     std::uint32_t Intern(const wchar_t* text);
+    // The same for a text in the form a tag list stores it (registry/tagtext.h).
+    std::uint32_t InternStored(std::string_view stored);
 
     // h = h * 137 + unit over the UTF-16 code units, modulo 2^32; then modulo 1021.
     static std::uint32_t HashBucket(std::u16string_view units);
@@ -41,6 +43,8 @@ private:
     static std::uint32_t FullHash(std::u16string_view units);
     std::size_t SlotOf(std::uint32_t hash) const;
     void GrowIndex();
+    // Intern of the text in scratch_.
+    std::uint32_t InternScratch();
 
     std::vector<std::u16string> entries_;
     std::vector<std::vector<std::uint32_t>> buckets_;

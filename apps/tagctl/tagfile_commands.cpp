@@ -51,7 +51,8 @@ int RunPack(const Arguments& args) {
     if (table.Empty()) return Fail(in + ": no tag list to write; " + out + " was not written");
     // The import's limit: a list over it would read back damaged.
     for (std::size_t i = 0; i < table.Count(); ++i) {
-        const std::string excess = labelservice::ListTextExcess(table.Lists()[i].tags);
+        const std::string excess =
+            labelservice::ListTextExcess(table.Lists()[i].tags.TextChars(), table.Lists()[i].tags.size());
         if (!excess.empty()) {
             return Fail(in + ": lists[" + std::to_string(i) + "]: " + excess + "; " + out +
                         " was not written");

@@ -49,7 +49,7 @@ std::string OneLine(std::string text) {
 
 }  // namespace
 
-void PrintTagTable(const std::vector<devodi2::TagInfo>& tags, const char* indent) {
+void PrintTagTable(const devodi2::TagStore& tags, const char* indent) {
     std::size_t nameWidth = 4;
     for (const auto& tag : tags) nameWidth = std::max(nameWidth, Characters(Utf8(tag.name)));
     std::printf("%s%s  %-8s  %-12s  %s\n", indent, Padded("NAME", nameWidth).c_str(), "TYPE", "DIMENSIONS",

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "registry/taginfo.h"
+#include "registry/tagstore.h"
 
 namespace tagctl {
 
 // Prints a heading, one line per tag and the count, each line starting with indent.
-void PrintTagTable(const std::vector<devodi2::TagInfo>& tags, const char* indent);
+void PrintTagTable(const devodi2::TagStore& tags, const char* indent);
 
 }  // namespace tagctl

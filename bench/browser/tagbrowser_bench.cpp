@@ -106,6 +106,9 @@ private:
 
 void BM_OpenBrowserUntilFirstPaint(benchmark::State& state) {
     double cpuMs = 0;
+    double firstMs = -1;
+    double laterMs = 0;
+    int openings = 0;
     int rows = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
@@ -121,13 +124,24 @@ void BM_OpenBrowserUntilFirstPaint(benchmark::State& state) {
             break;
         }
         state.SetIterationTime(static_cast<double>(watch.elapsedNs) / 1e9);
-        cpuMs += static_cast<double>(watch.cpuNs - cpuStart) / 1e6;
+        const double openingCpuMs = static_cast<double>(watch.cpuNs - cpuStart) / 1e6;
+        cpuMs += openingCpuMs;
+        if (firstMs < 0) {
+            firstMs = openingCpuMs;
+        } else {
+            laterMs += openingCpuMs;
+            ++openings;
+        }
         rows = watch.rows;
     }
     state.counters["tags"] = kTags;
     state.counters["rows"] = rows;
     // The thread's CPU time from the call to the first paint, per opening.
     state.counters["cpu_ms"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
+    // The first opening in the process (fresh memory) against the mean of the later ones, CPU time.
+    state.counters["first_cpu_ms"] = firstMs;
+    state.counters["later_cpu_ms"] = openings > 0 ? laterMs / openings : 0;
+    state.counters["x_first"] = openings > 0 && laterMs > 0 ? firstMs / (laterMs / openings) : 0;
 }
 BENCHMARK(BM_OpenBrowserUntilFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -132,7 +132,8 @@ void BM_DeliveredTagsFloor(benchmark::State& state) {
         state.SkipWithError(devodi2::LabelService().LastError().c_str());
         return;
     }
-    const std::vector<devodi2::TagInfo> delivered = devodi2::GetTagListInfoTable().Lists()[0].tags;
+    const devodi2::TagStore& loaded = devodi2::GetTagListInfoTable().Lists()[0].tags;
+    const std::vector<devodi2::TagInfo> delivered(loaded.begin(), loaded.end());
     std::vector<devodi2::TagInfo> held;
     const auto reference = [&] { PugixmlParse(Files().exports.l5x); };
     const auto ours = [&] {

@@ -38,7 +38,7 @@ std::string EarlierRevision(const std::string& csv) {
     return earlier;
 }
 
-std::vector<devodi2::TagInfo> Load(const std::string& path) {
+devodi2::TagStore Load(const std::string& path) {
     devodi2::TagListInfoTable& table = devodi2::GetTagListInfoTable();
     table.Clear();
     table.AddTagList(1, L"", text::FromUtf8(path));
@@ -53,8 +53,8 @@ void BM_RecordingChanges(benchmark::State& state) {
     const std::string path = dir.File("plant.csv");
     benchsupport::WriteTextFile(earlierPath, EarlierRevision(csv));
     benchsupport::WriteTextFile(path, csv);
-    const std::vector<devodi2::TagInfo> earlier = Load(earlierPath);
-    const std::vector<devodi2::TagInfo> now = Load(path);
+    const devodi2::TagStore earlier = Load(earlierPath);
+    const devodi2::TagStore now = Load(path);
     devodi2::TagListInfo& list = devodi2::GetTagListInfoTable().Lists()[0];
 
     std::size_t changes = 0;

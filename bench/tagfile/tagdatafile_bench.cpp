@@ -164,8 +164,8 @@ void PlainDecode(const std::vector<std::uint8_t>& image, devodi2::TagListInfoTab
         list.segment = text(get(lists + 12, 4));
         list.sourceTime = (std::uint64_t{get(lists + 16, 4)} << 32) | get(lists + 20, 4);
         const auto count = static_cast<std::int32_t>(get(lists + 24, 4));
-        list.tags.resize(static_cast<std::size_t>(std::max(count, 0)));
-        for (auto& tag : list.tags) {
+        for (std::int32_t t = 0; t < count; ++t) {
+            devodi2::TagInfo tag;
             tag.name = text(get(tags, 4));
             tag.dataType = static_cast<std::int32_t>(get(tags + 4, 2));
             for (std::size_t d = 0; d < 3; ++d) {
@@ -175,6 +175,7 @@ void PlainDecode(const std::vector<std::uint8_t>& image, devodi2::TagListInfoTab
             }
             tag.comment = text(get(tags + 20, 4));
             tags += 24;
+            list.tags.push_back(tag);
         }
         table.Append(std::move(list));
     }

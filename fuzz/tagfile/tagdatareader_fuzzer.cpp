@@ -20,9 +20,11 @@ void NormaliseTexts(devodi2::TagListInfoTable& table) {
         list.name = UpToFirstZero(list.name);
         list.sourcePath = UpToFirstZero(list.sourcePath);
         list.segment = UpToFirstZero(list.segment);
-        for (auto& tag : list.tags) {
+        for (std::size_t t = 0; t < list.tags.size(); ++t) {
+            devodi2::TagInfo tag = list.tags.At(t);
             tag.name = UpToFirstZero(tag.name);
             tag.comment = UpToFirstZero(tag.comment);
+            list.tags.Set(t, tag);
         }
     }
 }

@@ -63,7 +63,11 @@ std::string Grouped(std::uint64_t number) {
 std::string ListTextExcess(std::span<const Label> labels) {
     std::uint64_t chars = 0;
     for (const Label& label : labels) chars += LabelTextChars(label);
-    const std::uint64_t limit = ListTextLimit(labels.size());
+    return ListTextExcess(chars, labels.size());
+}
+
+std::string ListTextExcess(std::uint64_t chars, std::size_t tags) {
+    const std::uint64_t limit = ListTextLimit(tags);
     if (chars <= limit) return {};
     return "the tags' names and comments add up to " + Grouped(chars) +
            " characters, more than a tag list holds (" + std::to_string(kListTextCharsPerTag) +

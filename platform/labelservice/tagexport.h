@@ -65,6 +65,8 @@ inline std::uint64_t LabelTextChars(const Label& label) {
 // One line for people when the labels' texts add up to more than ListTextLimit allows them; empty
 // when they fit.
 std::string ListTextExcess(std::span<const Label> labels);
+// The same for a list of that many tags whose names and comments add up to that many characters.
+std::string ListTextExcess(std::uint64_t chars, std::size_t tags);
 
 // One line for people naming the first label whose name or comment is longer than
 // kMaxLabelTextUnits; empty when none is.

@@ -1,0 +1,303 @@
+#include "registry/tagstore.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <stdexcept>
+
+#include "registry/tagtext.h"
+
+namespace devodi2 {
+namespace {
+
+// A text's length leads it, 7 bits a byte, low bits first.
+void AppendLength(std::size_t length, std::string& out) {
+    while (length >= 0x80) {
+        out.push_back(static_cast<char>(0x80 | (length & 0x7F)));
+        length >>= 7;
+    }
+    out.push_back(static_cast<char>(length));
+}
+
+}  // namespace
+
+TagStore::TagStore(std::initializer_list<TagInfo> tags) {
+    reserve(tags.size());
+    for (const TagInfo& tag : tags) push_back(tag);
+}
+
+TagStore::TagStore(const std::vector<TagInfo>& tags) {
+    reserve(tags.size());
+    for (const TagInfo& tag : tags) push_back(tag);
+}
+
+TagStore::operator std::vector<TagInfo>() const {
+    return std::vector<TagInfo>(begin(), end());
+}
+
+void TagStore::clear() {
+    records_.clear();
+    texts_.clear();
+}
+
+void TagStore::reserve(std::size_t tags, std::size_t textBytes) {
+    records_.reserve(tags);
+    texts_.reserve(textBytes);
+}
+
+void TagStore::shrink_to_fit() {
+    records_.shrink_to_fit();
+    texts_.shrink_to_fit();
+    scratch_ = std::string();
+}
+
+void TagStore::push_back(const TagInfo& tag) {
+    Append(tag.dataType, tag.dimensions, tag.name, tag.comment);
+}
+
+void TagStore::resize(std::size_t count) {
+    records_.resize(count);
+}
+
+TagRef TagStore::operator[](std::size_t index) {
+    return TagRef(*this, index);
+}
+
+TagInfo TagStore::at(std::size_t index) const {
+    if (index >= size()) throw std::out_of_range("tag index out of range");
+    return At(index);
+}
+
+TagRef TagStore::at(std::size_t index) {
+    if (index >= size()) throw std::out_of_range("tag index out of range");
+    return TagRef(*this, index);
+}
+
+TagStore::const_iterator TagStore::begin() const {
+    return const_iterator(this, 0);
+}
+
+TagStore::const_iterator TagStore::end() const {
+    return const_iterator(this, size());
+}
+
+TagInfo TagStore::At(std::size_t index) const {
+    TagInfo tag;
+    tag.name = Name(index);
+    tag.dataType = DataType(index);
+    tag.dimensions = Dimensions(index);
+    tag.comment = Comment(index);
+    return tag;
+}
+
+std::vector<std::int32_t> TagStore::Dimensions(std::size_t index) const {
+    const Record& record = records_[index];
+    std::vector<std::int32_t> dimensions(record.dimensionCount);
+    for (std::size_t d = 0; d < dimensions.size(); ++d) dimensions[d] = DimensionAt(record, d);
+    return dimensions;
+}
+
+std::wstring TagStore::Name(std::size_t index) const {
+    return TagTextToWide(NameText(index));
+}
+
+std::wstring TagStore::Comment(std::size_t index) const {
+    return TagTextToWide(CommentText(index));
+}
+
+std::uint64_t TagStore::TextChars(std::size_t index) const {
+    return TagTextChars(NameText(index)) + TagTextChars(CommentText(index));
+}
+
+std::uint64_t TagStore::TextChars() const {
+    std::uint64_t chars = 0;
+    for (std::size_t i = 0; i < size(); ++i) chars += TextChars(i);
+    return chars;
+}
+
+std::size_t TagStore::Find(std::wstring_view name) const {
+    std::string wanted;
+    AppendTagText(name, wanted);
+    for (std::size_t i = 0; i < records_.size(); ++i) {
+        if (NameText(i) == wanted) return i;
+    }
+    return size();
+}
+
+void TagStore::AppendStored(std::int32_t dataType, std::span<const std::int32_t> dimensions,
+                            std::string_view name, std::string_view comment) {
+    // Texts of this store itself are copied first: appending may move the store.
+    if (Holds(name) || Holds(comment)) {
+        AppendStored(dataType, dimensions, std::string(name), std::string(comment));
+        return;
+    }
+    Record record;
+    record.dataType = dataType;
+    record.name = StoreText(name);
+    record.comment = StoreText(comment);
+    StoreDimensions(record, dimensions);
+    records_.push_back(record);
+}
+
+void TagStore::Append(std::int32_t dataType, std::span<const std::int32_t> dimensions, std::wstring_view name,
+                      std::wstring_view comment) {
+    scratch_.clear();
+    AppendTagText(name, scratch_);
+    const std::size_t nameBytes = scratch_.size();
+    AppendTagText(comment, scratch_);
+    const std::string_view both(scratch_);
+    AppendStored(dataType, dimensions, both.substr(0, nameBytes), both.substr(nameBytes));
+}
+
+void TagStore::SetName(std::size_t index, std::wstring_view name) {
+    records_[index].name = StoreWide(name);
+}
+
+void TagStore::SetComment(std::size_t index, std::wstring_view comment) {
+    records_[index].comment = StoreWide(comment);
+}
+
+void TagStore::SetDimensions(std::size_t index, std::span<const std::int32_t> dimensions) {
+    StoreDimensions(records_[index], dimensions);
+}
+
+void TagStore::Set(std::size_t index, const TagInfo& tag) {
+    SetName(index, tag.name);
+    SetDataType(index, tag.dataType);
+    SetDimensions(index, tag.dimensions);
+    SetComment(index, tag.comment);
+}
+
+std::size_t TagStore::SpaceFor(std::string_view stored) {
+    if (stored.empty()) return 0;
+    std::size_t bytes = stored.size() + 1;
+    for (std::size_t length = stored.size(); length >= 0x80; length >>= 7) ++bytes;
+    return bytes;
+}
+
+bool TagStore::Holds(std::string_view text) const {
+    return std::less_equal<const char*>()(texts_.data(), text.data()) &&
+           std::less<const char*>()(text.data(), texts_.data() + texts_.size());
+}
+
+std::string_view TagStore::TextAt(std::uint32_t offset) const {
+    if (offset == kNoText) return {};
+    const char* at = texts_.data() + offset;
+    std::size_t length = 0;
+    for (unsigned shift = 0;; shift += 7) {
+        const auto byte = static_cast<unsigned char>(*at++);
+        length |= std::size_t{byte & 0x7Fu} << shift;
+        if (byte < 0x80) break;
+    }
+    return {at, length};
+}
+
+std::uint32_t TagStore::StoreText(std::string_view stored) {
+    if (stored.empty()) return kNoText;
+    // Offsets are 32 bits; a list's texts stay far below, within the list text limit.
+    if (texts_.size() + stored.size() + 8 >= kNoText)
+        throw std::length_error("a tag list's texts exceed 4 GiB");
+    const auto offset = static_cast<std::uint32_t>(texts_.size());
+    AppendLength(stored.size(), texts_);
+    texts_.append(stored);
+    return offset;
+}
+
+std::uint32_t TagStore::StoreWide(std::wstring_view wide) {
+    scratch_.clear();
+    AppendTagText(wide, scratch_);
+    return StoreText(scratch_);
+}
+
+void TagStore::StoreDimensions(Record& record, std::span<const std::int32_t> dimensions) {
+    record.dimensionCount = static_cast<std::uint32_t>(dimensions.size());
+    std::fill(std::begin(record.dimensions), std::end(record.dimensions), 0);
+    if (dimensions.size() <= kInlineDimensions) {
+        std::copy(dimensions.begin(), dimensions.end(), record.dimensions);
+        return;
+    }
+    // More than a Logix tag has: kept whole all the same, beside the texts.
+    const std::string_view bytes(reinterpret_cast<const char*>(dimensions.data()), dimensions.size_bytes());
+    if (texts_.size() + bytes.size() >= kNoText) throw std::length_error("a tag list's texts exceed 4 GiB");
+    record.dimensions[0] = static_cast<std::int32_t>(texts_.size());
+    texts_.append(bytes);
+}
+
+std::int32_t TagStore::DimensionAt(const Record& record, std::size_t d) const {
+    if (record.dimensionCount <= kInlineDimensions) return record.dimensions[d];
+    std::int32_t value = 0;
+    std::memcpy(&value, texts_.data() + static_cast<std::uint32_t>(record.dimensions[0]) + d * sizeof value,
+                sizeof value);
+    return value;
+}
+
+bool operator==(const TagStore& a, const TagStore& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a.DataType(i) != b.DataType(i) || a.NameText(i) != b.NameText(i) ||
+            a.CommentText(i) != b.CommentText(i) || a.Dimensions(i) != b.Dimensions(i)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool operator==(const TagStore& a, const std::vector<TagInfo>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (!(a.At(i) == b[i])) return false;
+    }
+    return true;
+}
+
+TagTextField& TagTextField::operator=(std::wstring_view text) {
+    if (comment_) {
+        store_->SetComment(index_, text);
+    } else {
+        store_->SetName(index_, text);
+    }
+    return *this;
+}
+
+TagTextField::operator std::wstring() const {
+    return TagTextToWide(Stored());
+}
+
+std::string_view TagTextField::Stored() const {
+    return comment_ ? store_->CommentText(index_) : store_->NameText(index_);
+}
+
+bool operator==(const TagTextField& field, std::wstring_view text) {
+    std::string stored;
+    AppendTagText(text, stored);
+    return field.Stored() == stored;
+}
+
+TagTypeField& TagTypeField::operator=(std::int32_t dataType) {
+    store_->SetDataType(index_, dataType);
+    return *this;
+}
+
+TagDimensionsField& TagDimensionsField::operator=(const std::vector<std::int32_t>& dimensions) {
+    store_->SetDimensions(index_, dimensions);
+    return *this;
+}
+
+TagRef& TagRef::operator=(const TagInfo& tag) {
+    name = tag.name;
+    dataType = tag.dataType;
+    dimensions = tag.dimensions;
+    comment = tag.comment;
+    return *this;
+}
+
+TagRef::operator TagInfo() const {
+    TagInfo tag;
+    tag.name = name;
+    tag.dataType = dataType;
+    tag.dimensions = dimensions;
+    tag.comment = comment;
+    return tag;
+}
+
+}  // namespace devodi2

@@ -1,0 +1,224 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <iterator>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "registry/taginfo.h"
+
+namespace devodi2 {
+
+class TagRef;
+
+// A list's tags, compact: one 28-byte record per tag (data type, dimensions inline, where its texts
+// start) over one text store for the whole list, in which each name and comment is its length and its
+// stored form (registry/tagtext.h). A million tags are two blocks of memory instead of three million.
+// Tags go in and come out as TagInfo values; readers and queries use the record accessors.
+// Replacing a tag's text appends the new one (the old bytes stay until the list is rebuilt): tags
+// are replaced whole by a load, edited one by one only in tests and tools.
+class TagStore {
+public:
+    class const_iterator;
+
+    TagStore() = default;
+    TagStore(std::initializer_list<TagInfo> tags);
+    TagStore(const std::vector<TagInfo>& tags);  // NOLINT: a list is given its tags as a vector
+    // Every tag as a value, for code that takes a list's tags as a vector.
+    operator std::vector<TagInfo>() const;  // NOLINT
+
+    std::size_t size() const { return records_.size(); }
+    std::size_t capacity() const { return records_.capacity(); }
+    bool empty() const { return records_.empty(); }
+    void clear();
+    // Room for the tags, and for texts of that many bytes in stored form.
+    void reserve(std::size_t tags, std::size_t textBytes = 0);
+    // Gives back unused room.
+    void shrink_to_fit();
+    void push_back(const TagInfo& tag);
+    // Drops the tags from the count on, or adds scalar tags without name and comment.
+    void resize(std::size_t count);
+
+    TagInfo operator[](std::size_t index) const { return At(index); }
+    TagRef operator[](std::size_t index);
+    // As operator[], but std::out_of_range beyond the last tag.
+    TagInfo at(std::size_t index) const;
+    TagRef at(std::size_t index);
+    const_iterator begin() const;
+    const_iterator end() const;
+
+    TagInfo At(std::size_t index) const;
+    std::int32_t DataType(std::size_t index) const { return records_[index].dataType; }
+    std::size_t DimensionCount(std::size_t index) const { return records_[index].dimensionCount; }
+    std::vector<std::int32_t> Dimensions(std::size_t index) const;
+    std::int32_t Dimension(std::size_t index, std::size_t d) const { return DimensionAt(records_[index], d); }
+    // The texts in stored form: equal texts have equal bytes.
+    std::string_view NameText(std::size_t index) const { return TextAt(records_[index].name); }
+    std::string_view CommentText(std::size_t index) const { return TextAt(records_[index].comment); }
+    std::wstring Name(std::size_t index) const;
+    std::wstring Comment(std::size_t index) const;
+    // The name and comment's wide characters, as a list's text limit counts them.
+    std::uint64_t TextChars(std::size_t index) const;
+    // The same for every tag.
+    std::uint64_t TextChars() const;
+    // The first tag of that exact name, or size().
+    std::size_t Find(std::wstring_view name) const;
+
+    // Appends a tag whose texts are given in stored form.
+    void AppendStored(std::int32_t dataType, std::span<const std::int32_t> dimensions, std::string_view name,
+                      std::string_view comment);
+    // Appends a tag of wide texts.
+    void Append(std::int32_t dataType, std::span<const std::int32_t> dimensions, std::wstring_view name,
+                std::wstring_view comment);
+
+    void SetName(std::size_t index, std::wstring_view name);
+    void SetComment(std::size_t index, std::wstring_view comment);
+    void SetDataType(std::size_t index, std::int32_t dataType) { records_[index].dataType = dataType; }
+    void SetDimensions(std::size_t index, std::span<const std::int32_t> dimensions);
+    void Set(std::size_t index, const TagInfo& tag);
+
+    // Bytes a text in stored form takes in the text store.
+    static std::size_t SpaceFor(std::string_view stored);
+    // Bytes held for the texts.
+    std::size_t TextBytes() const { return texts_.size(); }
+
+    friend bool operator==(const TagStore& a, const TagStore& b);
+    friend bool operator==(const TagStore& a, const std::vector<TagInfo>& b);
+
+private:
+    static constexpr std::uint32_t kNoText = 0xFFFFFFFF;
+    static constexpr std::size_t kInlineDimensions = 3;
+
+    struct Record {
+        std::uint32_t name = kNoText;  // offset of the text's length in texts_
+        std::uint32_t comment = kNoText;
+        std::int32_t dataType = 0;
+        std::uint32_t dimensionCount = 0;
+        // The dimensions; over three, the first is the offset in texts_ where all of them lie.
+        std::int32_t dimensions[kInlineDimensions] = {};
+    };
+
+    std::string_view TextAt(std::uint32_t offset) const;
+    bool Holds(std::string_view text) const;
+    std::uint32_t StoreText(std::string_view stored);
+    std::uint32_t StoreWide(std::wstring_view wide);
+    void StoreDimensions(Record& record, std::span<const std::int32_t> dimensions);
+    std::int32_t DimensionAt(const Record& record, std::size_t d) const;
+
+    std::vector<Record> records_;
+    std::string texts_;
+    std::string scratch_;  // a text being encoded, reused
+};
+
+// A wide text of one tag in a store, read and written in place.
+class TagTextField {
+public:
+    TagTextField(TagStore& store, std::size_t index, bool comment)
+        : store_(&store), index_(index), comment_(comment) {}
+    TagTextField(const TagTextField&) = default;
+    TagTextField& operator=(const TagTextField& other) { return *this = std::wstring(other); }
+    TagTextField& operator=(std::wstring_view text);
+    operator std::wstring() const;  // NOLINT: reads as the text it is
+    std::size_t size() const { return std::wstring(*this).size(); }
+    bool empty() const { return Stored().empty(); }
+
+    friend bool operator==(const TagTextField& field, std::wstring_view text);
+
+private:
+    std::string_view Stored() const;
+
+    TagStore* store_;
+    std::size_t index_;
+    bool comment_;
+};
+
+// The data type of one tag in a store.
+class TagTypeField {
+public:
+    TagTypeField(TagStore& store, std::size_t index) : store_(&store), index_(index) {}
+    TagTypeField(const TagTypeField&) = default;
+    TagTypeField& operator=(const TagTypeField& other) { return *this = std::int32_t(other); }
+    TagTypeField& operator=(std::int32_t dataType);
+    operator std::int32_t() const { return store_->DataType(index_); }  // NOLINT
+
+private:
+    TagStore* store_;
+    std::size_t index_;
+};
+
+// The dimensions of one tag in a store.
+class TagDimensionsField {
+public:
+    TagDimensionsField(TagStore& store, std::size_t index) : store_(&store), index_(index) {}
+    TagDimensionsField(const TagDimensionsField&) = default;
+    TagDimensionsField& operator=(const TagDimensionsField& other) {
+        return *this = std::vector<std::int32_t>(other);
+    }
+    TagDimensionsField& operator=(const std::vector<std::int32_t>& dimensions);
+    operator std::vector<std::int32_t>() const { return store_->Dimensions(index_); }  // NOLINT
+    std::size_t size() const { return store_->DimensionCount(index_); }
+    bool empty() const { return size() == 0; }
+
+    friend bool operator==(const TagDimensionsField& field, const std::vector<std::int32_t>& dimensions) {
+        return std::vector<std::int32_t>(field) == dimensions;
+    }
+
+private:
+    TagStore* store_;
+    std::size_t index_;
+};
+
+// One tag of a store, with the fields of a TagInfo that read and write the store.
+class TagRef {
+public:
+    TagRef(TagStore& store, std::size_t index)
+        : name(store, index, false),
+          dataType(store, index),
+          dimensions(store, index),
+          comment(store, index, true) {}
+    TagRef(const TagRef&) = default;
+    TagRef& operator=(const TagRef& other) { return *this = TagInfo(other); }
+    TagRef& operator=(const TagInfo& tag);
+    operator TagInfo() const;  // NOLINT
+
+    TagTextField name;
+    TagTypeField dataType;
+    TagDimensionsField dimensions;
+    TagTextField comment;
+
+    friend bool operator==(const TagRef& ref, const TagInfo& tag) { return TagInfo(ref) == tag; }
+};
+
+// Walks a store's tags as TagInfo values.
+class TagStore::const_iterator {
+public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = TagInfo;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = TagInfo;
+
+    const_iterator() = default;
+    const_iterator(const TagStore* store, std::size_t index) : store_(store), index_(index) {}
+    TagInfo operator*() const { return store_->At(index_); }
+    const_iterator& operator++() {
+        ++index_;
+        return *this;
+    }
+    const_iterator operator++(int) {
+        const_iterator before = *this;
+        ++index_;
+        return before;
+    }
+    bool operator==(const const_iterator& other) const { return index_ == other.index_; }
+
+private:
+    const TagStore* store_ = nullptr;
+    std::size_t index_ = 0;
+};
+
+}  // namespace devodi2
