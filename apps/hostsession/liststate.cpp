@@ -58,6 +58,10 @@ std::wstring SegmentText(const std::wstring& segment) {
     return segment.empty() ? std::wstring(L"0-FF") : segment;
 }
 
+std::string MissingSourceReason(const std::wstring& sourcePath) {
+    return text::PathToBytes(sourcePath) + ": the source file is missing";
+}
+
 bool LoadOutcomes::Load(std::uint32_t listIndex, std::string* error) {
     const auto facts = FactsOf(listIndex);
     if (!facts) {
@@ -72,7 +76,7 @@ bool LoadOutcomes::Load(std::uint32_t listIndex, std::string* error) {
         return true;
     }
     std::string reason = devodi2::CheckCsvExists(listIndex) == 0
-                             ? text::PathToBytes(facts->sourcePath) + ": the source file is missing"
+                             ? MissingSourceReason(facts->sourcePath)
                              : CVIROdozovAzaza::GetInstance()->LastError();
     if (reason.empty()) reason = text::PathToBytes(facts->sourcePath) + ": the tags could not be read";
     failures_[facts->key] = {FileTimeOf(facts->sourcePath), reason};

@@ -28,6 +28,9 @@ const char* SourceStateWord(SourceState state);
 // The segment as people see it: the default route (an empty segment) reads "0-FF".
 std::wstring SegmentText(const std::wstring& segment);
 
+// Why a list's tags could not be loaded when no file stands at its source path.
+std::string MissingSourceReason(const std::wstring& sourcePath);
+
 // What loading the lists' tags from their sources gave in this session. A failure is kept by the
 // list's identity (channel, segment, source path) with the reason the label service gave, until the
 // file is written again or a load succeeds.

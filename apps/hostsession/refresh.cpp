@@ -1,7 +1,6 @@
 #include "apps/hostsession/refresh.h"
 
 #include "devodi2/devodi2.h"
-#include "platform/text/text.h"
 
 namespace hostsession {
 
@@ -9,7 +8,7 @@ RefreshOutcome RefreshList(std::uint32_t listIndex, LoadOutcomes& outcomes, bool
     if (devodi2::CheckCsvExists(listIndex) == 0) {
         STTagListInfo2 info;
         devodi2::GetTagListInfo(listIndex, &info);
-        error = text::PathToBytes(info.sourcePath) + ": the source file is missing";
+        error = MissingSourceReason(info.sourcePath);
         return refresh_missing;
     }
     // Only a current list is left alone: a folder or a file that cannot be read is tried, and fails.
