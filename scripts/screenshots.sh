@@ -40,7 +40,7 @@ done
 
 for lang in en ko; do
     rm -rf "$demo"
-    cp -r tests/manager/foundation/demo "$demo"
+    cp -r tests/apps/taghost/demo "$demo"
     XDG_CONFIG_HOME="$runtime" DEZODUZUDU_LANG="$lang" xserver \
         "$build/bin/taghost" --update-all --screenshot "$out/taghost-$lang.png" "$demo/demo.vxproj"
 done

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -41,5 +43,13 @@ std::string ReadFile(const std::filesystem::path& path);
 
 // Sets a file's modification time to the given seconds since 1970.
 void SetModificationTime(const std::filesystem::path& path, long long seconds);
+
+// Names parameterised cases after their label field.
+struct CaseLabel {
+    template <typename Param>
+    std::string operator()(const testing::TestParamInfo<Param>& info) const {
+        return info.param.label;
+    }
+};
 
 }  // namespace testsupport

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "registry/taglistinfotable.h"
+#include "support/testsupport.h"
 
 namespace tagfiletest {
 
@@ -56,12 +57,6 @@ devodi2::TagListInfoTable ExampleTable();
 // Its 110 bytes.
 Bytes ExampleBytes();
 
-// Names parameterised cases after their label field.
-struct CaseLabel {
-    template <typename Param>
-    std::string operator()(const testing::TestParamInfo<Param>& info) const {
-        return info.param.label;
-    }
-};
+using testsupport::CaseLabel;
 
 }  // namespace tagfiletest

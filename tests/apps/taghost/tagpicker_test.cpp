@@ -34,7 +34,7 @@ class TagPickerTest : public dialogharness::DialogTest {
 protected:
     void SetUp() override {
         DialogTest::SetUp();
-        const auto demo = testsupport::SourceDir() / "tests/manager/foundation/demo";
+        const auto demo = testsupport::SourceDir() / "tests/apps/taghost/demo";
         for (const char* name : {"demo.vxproj", "line3.L5X", "packer.csv"}) {
             std::filesystem::copy_file(demo / name, dir_.Path() / name);
         }

@@ -39,7 +39,7 @@ const Label* Find(const ReadResult& result, const std::wstring& name) {
 }
 
 std::string Fixture(const std::string& name) {
-    return testsupport::ReadFile(testsupport::SourceDir() / "tests/labelservice/fixtures" / name);
+    return testsupport::ReadFile(testsupport::SourceDir() / "tests/platform/labelservice/fixtures" / name);
 }
 
 // The three fixtures describe one controller; what every format can say comes out the same.

@@ -12,7 +12,6 @@
 
 #include <cerrno>
 #include <filesystem>
-#include "tagfile/tagdatatestdata.h"
 
 #include "support/testsupport.h"
 
@@ -136,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, ReplaceFailureTest,
                                                          return o;
                                                      }(),
                                                      0, fileapi::replace_rename, EXDEV}),
-                         tagfiletest::CaseLabel());
+                         testsupport::CaseLabel());
 
 TEST(ReplaceFile, InterruptedAndShortWritesStillWriteEveryByte) {
     TempDir dir;

@@ -50,7 +50,7 @@ using taghost::TagHostWindow;
 class DemoProject {
 public:
     DemoProject() {
-        const auto demo = testsupport::SourceDir() / "tests/manager/foundation/demo";
+        const auto demo = testsupport::SourceDir() / "tests/apps/taghost/demo";
         for (const char* name : {"demo.vxproj", "line3.L5X", "packer.csv"}) {
             std::filesystem::copy_file(demo / name, dir_.Path() / name);
         }
