@@ -6,8 +6,8 @@
 
 namespace devodi2 {
 
-// 1: BOOL and INT (an INT then takes a bit number); 2-4: INT; 5-8: DINT and REAL; 9: STRING and INT;
-// any other value: nothing.
+// A bit: BOOL and INT (an INT then takes a bit number); the words: INT; the double words and float:
+// DINT and REAL; a string: STRING and INT; any other value: nothing.
 std::set<int> AcceptedTypeCodes(int dataType);
 
 }  // namespace devodi2

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "apps/hostsession/addlist.h"
 #include "apps/hostsession/hostsession.h"
 #include "apps/hostsession/liststate.h"
 #include "apps/hostsession/refresh.h"
@@ -17,7 +18,6 @@
 #include "apps/tagctl/projectfilerole.h"
 #include "apps/tagctl/tablejson.h"
 #include "devodi2/devodi2.h"
-#include "manager/csvimportrules.h"
 #include "manager/tagmanagersession.h"
 #include "platform/fileapi/fileapi.h"
 #include "platform/labelservice/labelservice.h"
@@ -162,34 +162,8 @@ int RunNew(const Arguments& args) {
 
 // --- project-add ---------------------------------------------------------------------------------
 
-// Why the import dialog's segment check refused the text.
-std::string SegmentRefusal(devodi2::SegmentVerdict verdict, const std::string& text) {
-    switch (verdict) {
-        case devodi2::SegmentVerdict::segment_empty:
-            return "an empty segment is not a route (leave --segment out for the channel's default route)";
-        case devodi2::SegmentVerdict::segment_no_plc:
-            return "the channel has no PLC";
-        case devodi2::SegmentVerdict::segment_no_route:
-            return "the PLC of this channel takes no route";
-        case devodi2::SegmentVerdict::segment_not_a_route:
-            return "'" + text + "' is not a route (NETWORK-STATION such as 2-5 or 0-FF, '/G' for a gateway)";
-        case devodi2::SegmentVerdict::segment_gateway_refused:
-            return "the PLC of this channel takes no route through a gateway ('" + text + "')";
-        case devodi2::SegmentVerdict::segment_accepted:
-            break;
-    }
-    return {};
-}
-
-bool OffersChannel(vxcore::VxProject& project, int channel) {
-    for (const devodi2::ImportChannelEntry& entry : devodi2::ImportChannelEntries(&project)) {
-        if (entry.channel == channel) return true;
-    }
-    return false;
-}
-
-// Adds a list as the tag manager's import dialog does, with the dialog's rules, and commits it as the
-// tag manager's OK does: the source is registered with the label service and the lists are sorted.
+// Adds a list with the import dialog's rules where the tag manager's order puts it (hostsession's
+// AddTagList, which taghost uses too).
 int RunAdd(const Arguments& args) {
     const std::optional<std::string> name = args.Value("--name");
     const std::string channelText = args.Value("--channel").value_or("1");
@@ -207,49 +181,22 @@ int RunAdd(const Arguments& args) {
         return Fail("--channel takes 1 to 4, not '" + channelText + "'");
     }
     std::error_code ec;
-    const std::wstring source =
-        text::PathFromBytes(std::filesystem::absolute(given, ec).lexically_normal().native());
-    const devodi2::SourcePathVerdict path =
-        ec ? devodi2::SourcePathVerdict::path_missing : devodi2::CheckSourcePath(source);
-    if (path != devodi2::SourcePathVerdict::path_accepted) {
-        return Fail(path == devodi2::SourcePathVerdict::path_folder
-                        ? given + ": is a folder, not a tag export file"
-                        : given + ": no such file");
-    }
-    const std::wstring listName = name ? Wide(*name) : devodi2::DefaultListName(source);
-    if (listName.size() > static_cast<std::size_t>(devodi2::kMaxListNameLength)) {
-        return Fail("a tag list name has at most " + std::to_string(devodi2::kMaxListNameLength) +
-                    " characters");
-    }
-    if (!devodi2::IsImportOkEnabled(listName, source)) return Fail("the tag list needs a name (--name)");
+    const std::filesystem::path absolute = std::filesystem::absolute(given, ec).lexically_normal();
+    hostsession::NewTagList request{
+        .sourcePath = ec ? std::wstring() : text::PathFromBytes(absolute.native()),
+        .name = name ? Wide(*name) : std::wstring(),
+        .channel = channel,
+        .segment = std::nullopt};
+    if (segmentText) request.segment = Wide(*segmentText);
+    // An empty --name is refused as a missing one, not replaced by the file's name.
+    if (name && name->empty()) return Fail("the tag list needs a name (--name)");
 
     hostsession::HostSession session;
     if (!OpenProject(session, args.operands[0], Access::change)) return 1;
-    vxcore::VxPlcIF* plc = devodi2::ChannelPlc(&session.Project(), channel);
-    if (plc == nullptr) return Fail("channel " + channelText + " has no PLC in this project");
-    if (!OffersChannel(session.Project(), channel)) {
-        return Fail("channel " + channelText + " (" + Caption(plc->GetPlcType()) +
-                    ") takes no Logix tag lists");
-    }
-    // Without --segment, the text the dialog shows first: the channel's default route.
-    const std::wstring typed = segmentText ? Wide(*segmentText) : devodi2::SegmentDisplayText(L"", plc);
-    const devodi2::SegmentCheck segment = devodi2::CheckSegment(typed, plc);
-    if (segment.verdict != devodi2::SegmentVerdict::segment_accepted) {
-        return Fail(SegmentRefusal(segment.verdict, Utf8(typed)));
-    }
-
-    devodi2::TagManagerSession manager(Table(), L"");
-    int committed = -1;
-    const devodi2::ImportOutcome outcome = devodi2::CommitImport(
-        manager.WorkingCopy(), -1,
-        {.channel = channel, .plc = plc, .name = listName, .segmentText = typed, .sourcePath = source},
-        &committed);
-    if (outcome == devodi2::ImportOutcome::import_duplicate)
-        return Fail("this project already has a tag list of that source on that channel and segment");
-    if (outcome != devodi2::ImportOutcome::import_committed)
-        return Fail(given + ": refused by the import rules");
-    const auto index = static_cast<std::uint32_t>(manager.ImportAccepted(committed).value_or(committed));
-    manager.Commit();
+    const hostsession::AddedTagList added = hostsession::AddTagList(session.Project(), request);
+    if (!added) return Fail(added.sourceRefused ? given + ": " + added.error : added.error);
+    const std::uint32_t index = added.index;
+    const std::wstring& listName = added.name;
 
     int status = 0;
     if (update && devodi2::UpdateTags(index) == 0) {

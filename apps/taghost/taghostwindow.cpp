@@ -1,13 +1,17 @@
 #include "apps/taghost/taghostwindow.h"
 
+#include "apps/hostsession/addlist.h"
 #include "apps/taghost/catalogtext.h"
+#include "apps/taghost/hostsettings.h"
+#include "apps/taghost/listcounts.h"
+#include "apps/taghost/projectprompts.h"
 #include "apps/taghost/readprogress.h"
+#include "apps/taghost/sourcewatcher.h"
 #include "apps/taghost/tagchangesview.h"
 #include "apps/taghost/tagpicker.h"
 
 #include <QAction>
 #include <QActionGroup>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDir>
@@ -16,15 +20,12 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFileSystemWatcher>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QProgressDialog>
-#include <QSettings>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
@@ -32,16 +33,13 @@
 #include <QTextBrowser>
 #include <QUrl>
 
-#include <memory>
 #include <optional>
 
 #include "devodi2/devodi2.h"
 #include "devodi2/hostmessage.h"
-#include "platform/labelservice/labelservice.h"
 #include "platform/voredo/voredo.h"
 #include "platform/vxcore/project.h"
 #include "platform/vxcore/vxcore.h"
-#include "registry/listlimits.h"
 
 namespace taghost {
 
@@ -67,54 +65,8 @@ std::wstring ToWide(const QString& path) {
     return path.toStdWString();
 }
 
-// Another program has the project, or it cannot be locked (a read-only folder): it can still be looked at.
-bool AskOpenReadOnly(QWidget* parent, const hostsession::Result& refused) {
-    return QMessageBox::question(parent, QObject::tr("Open Project"),
-                                 QObject::tr("%1.\n\nOpen it read-only? Changes cannot be saved to it then.")
-                                     .arg(QString::fromStdString(refused.error))) == QMessageBox::Yes;
-}
-
-// Saving would replace files that could not be read when the project was opened, and what they hold.
-bool AskOverwriteUnreadable(QWidget* parent, const std::vector<hostsession::UnreadableFile>& files) {
-    QString list;
-    for (const auto& file : files) {
-        list += QStringLiteral("%1 (%2)\n").arg(FromPath(file.file), QString::fromStdString(file.reason));
-    }
-    return QMessageBox::question(
-               parent, QObject::tr("Save Project"),
-               QObject::tr("These files could not be read when the project was opened:\n%1\n"
-                           "Saving replaces them with the tag lists shown here, and what they "
-                           "hold is lost. Replace them?")
-                   .arg(list),
-               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
-}
-
 const char* kProjectFilter = "Projects (*.vxproj);;All files (*)";
 const char* kTagDataFilter = "Tag data files (*.tagdata);;All files (*)";
-
-// Asks where to save a file of one kind. A name typed without an extension gets the kind's, so
-// that the file shows under the kind's filter when it is opened again; whether to replace an
-// existing file is asked about that name.
-QString AskSaveFileName(QWidget* parent, const QString& title, const QString& start, const QString& filter,
-                        const QString& extension) {
-    QFileDialog dialog(parent, title, start, filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(extension);
-    if (dialog.exec() != QDialog::Accepted) return {};
-    const QStringList files = dialog.selectedFiles();
-    return files.isEmpty() ? QString() : files.front();
-}
-
-constexpr int kMaxRecent = 8;
-const QString kRecentKey = QStringLiteral("recentProjects");
-const QString kGeometryKey = QStringLiteral("windowGeometry");
-
-// What taghost keeps between runs, in an INI file of the user's configuration folder (tests move
-// it with QSettings::setPath).
-std::unique_ptr<QSettings> Settings() {
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("DevOdi2"),
-                                       QStringLiteral("taghost"));
-}
 
 // A table row: the font's ascent and descent, a pixel of margin above and below, and the grid line.
 int RowHeightFor(const QFontMetrics& metrics) {
@@ -145,11 +97,10 @@ TagHostWindow::TagHostWindow() {
     setAcceptDrops(true);
     BuildPanes();
     BuildMenus();
-    watcher_ = new QFileSystemWatcher(this);
-    connect(watcher_, &QFileSystemWatcher::fileChanged, this, [this] { SourceFilesChanged(); });
-    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { SourceFilesChanged(); });
+    watcher_ = new SourceWatcher(this);
+    connect(watcher_, &SourceWatcher::Changed, this, [this] { SourceFilesChanged(); });
     StartUntitled();
-    if (!restoreGeometry(Settings()->value(kGeometryKey).toByteArray())) resize(980, 620);
+    if (!restoreGeometry(SavedWindowGeometry())) resize(980, 620);
 }
 
 TagHostWindow::~TagHostWindow() = default;
@@ -161,14 +112,14 @@ void TagHostWindow::BuildPanes() {
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setWordWrap(false);
     table_->setTextElideMode(Qt::ElideRight);
-    table_->setItemDelegateForColumn(TagListTableModel::column_source, new MiddleElidedText(table_));
+    table_->setItemDelegateForColumn(HostListModel::column_source, new MiddleElidedText(table_));
     // Compact rows: the font's full line height (ascent and descent) and the cell's margins.
     table_->verticalHeader()->setMinimumSectionSize(1);
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table_->verticalHeader()->setDefaultSectionSize(RowHeightFor(table_->fontMetrics()));
     table_->verticalHeader()->hide();
     table_->horizontalHeader()->setStretchLastSection(false);
-    table_->horizontalHeader()->setSectionResizeMode(TagListTableModel::column_source, QHeaderView::Stretch);
+    table_->horizontalHeader()->setSectionResizeMode(HostListModel::column_source, QHeaderView::Stretch);
     table_->setAlternatingRowColors(true);
     setCentralWidget(table_);
 
@@ -305,8 +256,11 @@ void TagHostWindow::UpdateChannelMenus() {
 }
 
 void TagHostWindow::UpdateRecentMenu() {
+    ShowRecent(RecentProjects());
+}
+
+void TagHostWindow::ShowRecent(const QStringList& recent) {
     recentMenu_->clear();
-    const QStringList recent = Settings()->value(kRecentKey).toStringList();
     for (const QString& file : recent) {
         recentMenu_->addAction(QDir::toNativeSeparators(file), this, [this, file] { OpenFromMenu(file); });
     }
@@ -314,14 +268,7 @@ void TagHostWindow::UpdateRecentMenu() {
 }
 
 void TagHostWindow::RememberRecent(const std::filesystem::path& file) {
-    const QString path = QFileInfo(FromPath(file)).absoluteFilePath();
-    auto settings = Settings();
-    QStringList recent = settings->value(kRecentKey).toStringList();
-    recent.removeAll(path);
-    recent.prepend(path);
-    while (recent.size() > kMaxRecent) recent.removeLast();
-    settings->setValue(kRecentKey, recent);
-    UpdateRecentMenu();
+    ShowRecent(RememberRecentProject(QFileInfo(FromPath(file)).absoluteFilePath()));
 }
 
 QString TagHostWindow::StartFolder() const {
@@ -339,71 +286,16 @@ void TagHostWindow::RefreshView() {
     model_.Reload(outcomes_);
     table_->verticalHeader()->setDefaultSectionSize(RowHeightFor(table_->fontMetrics()));
     table_->resizeColumnsToContents();
-    table_->horizontalHeader()->setSectionResizeMode(TagListTableModel::column_source, QHeaderView::Stretch);
+    table_->horizontalHeader()->setSectionResizeMode(HostListModel::column_source, QHeaderView::Stretch);
     // A long reason is read in its tooltip; the column keeps room for the paths.
     const int reasonWidth = table_->fontMetrics().averageCharWidth() * 28;
-    if (table_->columnWidth(TagListTableModel::column_reason) > reasonWidth) {
-        table_->setColumnWidth(TagListTableModel::column_reason, reasonWidth);
+    if (table_->columnWidth(HostListModel::column_reason) > reasonWidth) {
+        table_->setColumnWidth(HostListModel::column_reason, reasonWidth);
     }
-    std::uint64_t tagCount = 0;
-    int toUpdate = 0;
-    int missing = 0;
-    int unreadable = 0;
-    for (const TagListRow& row : model_.Rows()) {
-        tagCount += row.tagCount;
-        switch (row.state.state) {
-            case hostsession::SourceState::changed:
-            case hostsession::SourceState::not_loaded:
-                ++toUpdate;
-                break;
-            case hostsession::SourceState::missing:
-                ++missing;
-                break;
-            case hostsession::SourceState::unreadable:
-                ++unreadable;
-                break;
-            case hostsession::SourceState::current:
-                break;
-        }
-    }
-    const auto count = [](qsizetype n, const QString& one, const QString& many) {
-        return (n == 1 ? one : many).arg(n);
-    };
-    QStringList parts{
-        count(static_cast<qsizetype>(model_.Rows().size()), tr("%1 tag list"), tr("%1 tag lists")),
-        count(static_cast<qsizetype>(tagCount), tr("%1 tag"), tr("%1 tags"))};
-    if (toUpdate > 0) parts << count(toUpdate, tr("%1 list to update (F5)"), tr("%1 lists to update (F5)"));
-    if (missing > 0) parts << count(missing, tr("%1 source file missing"), tr("%1 source files missing"));
-    if (unreadable > 0) {
-        parts << count(unreadable, tr("%1 source file unreadable"), tr("%1 source files unreadable"));
-    }
-    if (toUpdate + missing + unreadable == 0 && !model_.Rows().empty()) parts << tr("all tags up to date");
-    if (UnreadableTagData() != nullptr) parts.prepend(CatalogText(96003));
-    counts_->setText(parts.join(QStringLiteral(" · ")));
-    WatchSources();
-}
-
-// Watches every source file and its folder (editors often replace a file rather than write it), so
-// a list turns "changed" the moment its file does.
-void TagHostWindow::WatchSources() {
-    QStringList wanted;
-    for (const TagListRow& row : model_.Rows()) {
-        const QFileInfo source(QString::fromStdWString(row.sourcePath));
-        if (source.exists()) wanted << source.absoluteFilePath();
-        if (source.absoluteDir().exists()) wanted << source.absolutePath();
-    }
-    wanted.removeDuplicates();
-    QStringList watched = watcher_->files() + watcher_->directories();
-    QStringList stale;
-    for (const QString& path : watched) {
-        if (!wanted.contains(path)) stale << path;
-    }
-    if (!stale.isEmpty()) watcher_->removePaths(stale);
-    QStringList fresh;
-    for (const QString& path : wanted) {
-        if (!watched.contains(path)) fresh << path;
-    }
-    if (!fresh.isEmpty()) watcher_->addPaths(fresh);
+    QString counts = DescribeListCounts(model_.Rows());
+    if (UnreadableTagData() != nullptr) counts = CatalogText(96003) + QStringLiteral(" · ") + counts;
+    counts_->setText(counts);
+    watcher_->Watch(model_.Rows());
 }
 
 void TagHostWindow::SourceFilesChanged() {
@@ -529,7 +421,7 @@ void TagHostWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    Settings()->setValue(kGeometryKey, saveGeometry());
+    SaveWindowGeometry(saveGeometry());
     event->accept();
 }
 
@@ -640,54 +532,23 @@ bool TagHostWindow::AddSourceFile(const std::filesystem::path& file) {
         QMessageBox::warning(this, tr("Add Tag List"), tr("%1 was not added.\n\n%2").arg(shown, why));
         return false;
     };
-    vxcore::Project& project = session_.Project();
-    int channelIndex = -1;
-    for (int c = 0; c < vxcore::kChannelCount && channelIndex < 0; ++c) {
-        if (vxcore::IsLogixPlcType(project.PlcTypeOf(c))) channelIndex = c;
-    }
-    if (channelIndex < 0) {
-        return refuse(
-            tr("No channel of this project has a Logix PLC. Choose one under Project > Channel 1 PLC."));
-    }
-    const std::wstring path = QFileInfo(FromPath(file)).absoluteFilePath().toStdWString();
-    const std::uint32_t count = devodi2::GetTagListCount();
-    if (count >= devodi2::kMaxTagLists) {
-        return refuse(tr("A project holds at most %1 tag lists.").arg(devodi2::kMaxTagLists));
-    }
-    for (std::uint32_t i = 0; i < count; ++i) {
-        STTagListInfo2 info;
-        if (devodi2::GetTagListInfo(i, &info) != 0 && info.channel == channelIndex + 1 &&
-            info.segment.empty() && info.sourcePath == path) {
-            return refuse(tr("The list %1 already reads this file on channel %2.")
-                              .arg(QString::fromStdWString(info.name))
-                              .arg(channelIndex + 1));
-        }
-    }
-    // The host's way in: the lists go into the project, the new entry joins them, and the table is
-    // rebuilt from the project (the other lists keep their tags).
-    devodi2::SaveTagListInfoTable(&project);
-    auto& entries = project.Package().tagList2;
-    vxcore::VxPackage::taglist2_t entry;
-    entry.Name = file.stem().wstring().substr(0, devodi2::kMaxListNameLength);
-    entry.CSVFilePath = path;
-    entry.Channel = channelIndex;
-    entries[entries.empty() ? 0 : entries.rbegin()->first + 1] = entry;
-    devodi2::LoadTagListInfoTable(&project);
-    CVIROdozovAzaza::GetInstance()->RegisterSource(channelIndex + 1, L"", path.c_str(), -1);
+    hostsession::NewTagList request;
+    request.sourcePath = QFileInfo(FromPath(file)).absoluteFilePath().toStdWString();
+    const hostsession::AddedTagList added = hostsession::AddTagList(session_.Project(), request);
+    if (!added) return refuse(QString::fromStdString(added.error));
     setWindowModified(true);
 
-    const std::uint32_t index = devodi2::GetTagListCount() - 1;
     std::string error;
-    const QString name = QString::fromStdWString(entry.Name);
-    if (outcomes_.Load(index, &error)) {
+    const QString name = QString::fromStdWString(added.name);
+    if (outcomes_.Load(added.index, &error)) {
         Log(tr("%1: added on channel %2 with %3 tags")
                 .arg(name)
-                .arg(channelIndex + 1)
-                .arg(devodi2::GetTagCount(index)));
+                .arg(added.channel)
+                .arg(devodi2::GetTagCount(added.index)));
     } else {
         Log(tr("%1: added on channel %2; tags not loaded: %3")
                 .arg(name)
-                .arg(channelIndex + 1)
+                .arg(added.channel)
                 .arg(QString::fromStdString(error)));
     }
     RefreshView();

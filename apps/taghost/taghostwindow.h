@@ -6,6 +6,7 @@
 // asks first.
 
 #include <QMainWindow>
+#include <QStringList>
 
 #include <array>
 #include <filesystem>
@@ -15,12 +16,11 @@
 #include "apps/hostsession/liststate.h"
 #include "apps/hostsession/refresh.h"
 #include "apps/hostsession/tagchanges.h"
+#include "apps/taghost/hostlistmodel.h"
 #include "apps/taghost/hostmessagelog.h"
-#include "apps/taghost/taglisttablemodel.h"
 
 class QActionGroup;
 class QDockWidget;
-class QFileSystemWatcher;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
@@ -29,6 +29,7 @@ class QTextBrowser;
 
 namespace taghost {
 
+class SourceWatcher;
 class TagChangesView;
 
 class TagHostWindow : public QMainWindow {
@@ -55,13 +56,14 @@ public:
     // to; true when the caller may go on (nothing to save, saved, or discarded).
     bool MaybeSave();
 
-    // Adds a tag list for a tag export file (as a dropped file does): on the first channel with a
-    // Logix PLC, the default route, named after the file; then loads its tags. False (after
-    // telling the user why) when it cannot be added.
+    // Adds a tag list for a tag export file (as a dropped file does) with hostsession's AddTagList:
+    // on the first channel with a Logix PLC, the default route, named after the file, where the
+    // tag manager's order puts it; then loads its tags. False (after telling the user why) when it
+    // cannot be added.
     bool AddSourceFile(const std::filesystem::path& file);
 
     const HostMessageLog& MessageLog() const { return messages_; }
-    const TagListTableModel& Model() const { return model_; }
+    const HostListModel& Model() const { return model_; }
     hostsession::HostSession& Session() { return session_; }
     // Reloads every list whose source changed, with a progress dialog; returns what happened.
     hostsession::RefreshSummary UpdateAllTags();
@@ -104,8 +106,8 @@ private:
                                           const hostsession::OpenOptions& options, bool quietWhenLocked);
     void UpdateChannelMenus();
     void UpdateRecentMenu();
+    void ShowRecent(const QStringList& recent);
     void RememberRecent(const std::filesystem::path& file);
-    void WatchSources();
     // Re-reads the states after a watched file or folder changed and tells which lists turned.
     void SourceFilesChanged();
     QString StartFolder() const;
@@ -124,7 +126,7 @@ private:
     hostsession::LoadOutcomes outcomes_;
     bool untitled_ = true;
     HostMessageLog messages_;
-    TagListTableModel model_;
+    HostListModel model_;
     QTableView* table_ = nullptr;
     QPlainTextEdit* log_ = nullptr;
     QTextBrowser* help_ = nullptr;
@@ -133,7 +135,7 @@ private:
     TagChangesView* changes_ = nullptr;
     QDockWidget* changesDock_ = nullptr;
     QMenu* recentMenu_ = nullptr;
-    QFileSystemWatcher* watcher_ = nullptr;
+    SourceWatcher* watcher_ = nullptr;
     std::array<QActionGroup*, 4> channelPlcs_{};
 };
 

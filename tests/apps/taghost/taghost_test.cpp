@@ -134,8 +134,8 @@ protected:
 
 TEST_F(TaghostWindow, ShowsTheListsWithCountsAndSourceStates) {
     ASSERT_TRUE(window_->OpenProject(demo_.File()));
-    QAbstractItemModelTester tester(const_cast<taghost::TagListTableModel*>(&window_->Model()),
-                                    QAbstractItemModelTester::FailureReportingMode::Warning);
+    QAbstractItemModelTester tester(const_cast<taghost::HostListModel*>(&window_->Model()),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
     ASSERT_EQ(window_->Model().Rows().size(), 3u);
     EXPECT_EQ(window_->Model().Rows()[0].name, L"Line 3 conveyor");
     EXPECT_EQ(window_->Model().Rows()[1].segment, L"2-5");
@@ -479,7 +479,7 @@ TEST_F(TaghostWindow, RowsAreCompactButFitTheirFont) {
     const QFontMetrics metrics(table->font());
     EXPECT_EQ(table->rowHeight(0), metrics.ascent() + metrics.descent() + 3)
         << "the full line, a pixel above and below, and the grid line";
-    const QModelIndex source = window_->Model().index(0, taghost::TagListTableModel::column_source);
+    const QModelIndex source = window_->Model().index(0, taghost::HostListModel::column_source);
     EXPECT_EQ(source.data(Qt::ToolTipRole).toString(), source.data(Qt::DisplayRole).toString())
         << "a cut path can be read whole";
 }
@@ -554,7 +554,7 @@ TEST_F(TaghostStates, EveryStateSaysWhy) {
         std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r.name == L"broken"; }) -
         rows.begin());
     EXPECT_EQ(window_->Model()
-                  .index(brokenRow, taghost::TagListTableModel::column_state)
+                  .index(brokenRow, taghost::HostListModel::column_state)
                   .data(Qt::ToolTipRole)
                   .toString()
                   .toStdString(),
@@ -568,8 +568,8 @@ TEST_F(TaghostStates, TheWhyCellPutsTheReasonFirst) {
     const auto& rows = window_->Model().Rows();
     const auto it = std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r.name == L"broken"; });
     ASSERT_NE(it, rows.end());
-    const QModelIndex why = window_->Model().index(static_cast<int>(it - rows.begin()),
-                                                   taghost::TagListTableModel::column_reason);
+    const QModelIndex why =
+        window_->Model().index(static_cast<int>(it - rows.begin()), taghost::HostListModel::column_reason);
     const QString path = QString::fromStdString(broken.string());
     const QString cell = why.data().toString();
     EXPECT_TRUE(cell.startsWith(QStringLiteral("could not be read: "))) << cell.toStdString();
@@ -614,13 +614,15 @@ TEST_F(TaghostWindow, ADroppedExportBecomesALoadedList) {
     QApplication::sendEvent(window_.get(), &drop);
 
     ASSERT_EQ(window_->Model().Rows().size(), 4u) << "the picture is not a tag export";
-    const auto& added = window_->Model().Rows().back();
+    // Where the tag manager's order puts a channel 1 list without a route: after the one there is.
+    const auto& added = window_->Model().Rows()[1];
     EXPECT_EQ(added.name, L"more_tags");
     EXPECT_EQ(added.channel, 1);
     EXPECT_GT(added.tagCount, 0u);
     EXPECT_EQ(added.state.state, SourceState::current);
     EXPECT_TRUE(window_->IsModified());
     EXPECT_EQ(window_->Model().Rows()[0].name, L"Line 3 conveyor") << "the other lists stay";
+    EXPECT_EQ(window_->Model().Rows()[2].name, L"Packer");
 }
 
 TEST_F(TaghostWindow, AWatchedSourceTurnsChangedWhenItsFileChanges) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "manager/listorder.h"
 #include "manager/taglistsort.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "apps/taghost/taglisttablemodel.h"
+#include "apps/taghost/hostlistmodel.h"
 
 #include <QBrush>
 #include <QColor>
@@ -17,21 +17,21 @@ QString WhyText(const TagListRow& row) {
 
 }  // namespace
 
-void TagListTableModel::Reload(const hostsession::LoadOutcomes& outcomes) {
+void HostListModel::Reload(const hostsession::LoadOutcomes& outcomes) {
     beginResetModel();
     rows_ = ReadTagListRows(outcomes);
     endResetModel();
 }
 
-int TagListTableModel::rowCount(const QModelIndex& parent) const {
+int HostListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
 
-int TagListTableModel::columnCount(const QModelIndex& parent) const {
+int HostListModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : column_count;
 }
 
-QVariant TagListTableModel::Text(const TagListRow& row, int column) const {
+QVariant HostListModel::Text(const TagListRow& row, int column) const {
     switch (column) {
         case column_name:
             return QString::fromStdWString(row.name);
@@ -51,7 +51,7 @@ QVariant TagListTableModel::Text(const TagListRow& row, int column) const {
     return {};
 }
 
-QVariant TagListTableModel::data(const QModelIndex& index, int role) const {
+QVariant HostListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount() || index.column() >= column_count) return {};
     const TagListRow& row = rows_[static_cast<std::size_t>(index.row())];
     const bool current = row.state.state == hostsession::SourceState::current;
@@ -76,7 +76,7 @@ QVariant TagListTableModel::data(const QModelIndex& index, int role) const {
     return {};
 }
 
-QVariant TagListTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+QVariant HostListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {

@@ -12,7 +12,7 @@
 
 namespace taghost {
 
-class TagListTableModel : public QAbstractTableModel {
+class HostListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum Column {

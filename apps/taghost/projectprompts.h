@@ -1,0 +1,27 @@
+#pragma once
+
+// The questions taghost asks about a project's files before it opens or saves them.
+
+#include <QString>
+
+#include <vector>
+
+#include "apps/hostsession/hostsession.h"
+
+class QWidget;
+
+namespace taghost {
+
+// Another program has the project, or it cannot be locked (a read-only folder): it can still be looked at.
+bool AskOpenReadOnly(QWidget* parent, const hostsession::Result& refused);
+
+// Saving would replace files that could not be read when the project was opened, and what they hold.
+bool AskOverwriteUnreadable(QWidget* parent, const std::vector<hostsession::UnreadableFile>& files);
+
+// Asks where to save a file of one kind. A name typed without an extension gets the kind's, so
+// that the file shows under the kind's filter when it is opened again; whether to replace an
+// existing file is asked about that name. Empty when the user cancels.
+QString AskSaveFileName(QWidget* parent, const QString& title, const QString& start, const QString& filter,
+                        const QString& extension);
+
+}  // namespace taghost
