@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QFontDatabase>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -28,22 +29,10 @@ void PrepareEnvironment() {
     }
 }
 
-// Polls the event loop every few milliseconds until find() gives a widget, then stops polling and
-// runs act() on it (which may run a modal loop of its own). Gives up when the time is up.
-void Poll(std::function<QWidget*()> find, std::function<void(QWidget*)> act, int timeoutMs) {
-    auto* timer = new QTimer(&App());
-    auto remaining = std::make_shared<int>(timeoutMs);
-    constexpr int kInterval = 10;
-    QObject::connect(timer, &QTimer::timeout, timer,
-                     [timer, remaining, find = std::move(find), act = std::move(act)] {
-                         *remaining -= kInterval;
-                         QWidget* found = find();
-                         if (found == nullptr && *remaining > 0) return;
-                         timer->stop();
-                         timer->deleteLater();
-                         if (found != nullptr) act(found);
-                     });
-    timer->start(kInterval);
+// Polls still waiting; StopPendingPolls ends them, so that none acts in a later test.
+std::vector<QPointer<QTimer>>& PendingPolls() {
+    static std::vector<QPointer<QTimer>> polls;
+    return polls;
 }
 
 }  // namespace
@@ -87,19 +76,30 @@ void PressKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers) {
     if (target != nullptr) QTest::keyClick(target, key, modifiers);
 }
 
+void PollForWidget(std::function<QWidget*()> find, std::function<void(QWidget*)> act, int timeoutMs) {
+    auto* timer = new QTimer(&App());
+    PendingPolls().emplace_back(timer);
+    auto remaining = std::make_shared<int>(timeoutMs);
+    constexpr int kInterval = 10;
+    QObject::connect(timer, &QTimer::timeout, timer,
+                     [timer, remaining, find = std::move(find), act = std::move(act)] {
+                         *remaining -= kInterval;
+                         QWidget* found = find();
+                         if (found == nullptr && *remaining > 0) return;
+                         timer->stop();
+                         timer->deleteLater();
+                         if (found != nullptr) act(found);
+                     });
+    timer->start(kInterval);
+}
+
+void StopPendingPolls() {
+    for (const auto& timer : PendingPolls()) delete timer.data();
+    PendingPolls().clear();
+}
+
 std::shared_ptr<bool> WhenMessageBox(std::function<void(QMessageBox*)> action, int timeoutMs) {
-    auto ran = std::make_shared<bool>(false);
-    Poll(
-        []() -> QWidget* {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            return box != nullptr && box->isVisible() ? box : nullptr;
-        },
-        [ran, action = std::move(action)](QWidget* box) {
-            *ran = true;
-            action(static_cast<QMessageBox*>(box));
-        },
-        timeoutMs);
-    return ran;
+    return WhenOpens<QMessageBox>(std::move(action), timeoutMs);
 }
 
 std::shared_ptr<MessageBoxRecord> AnswerNextMessageBox(QMessageBox::StandardButton answer, int timeoutMs) {
@@ -126,7 +126,7 @@ std::shared_ptr<MessageBoxRecord> AnswerNextMessageBox(QMessageBox::StandardButt
 
 std::shared_ptr<bool> WhenModal(std::function<void(QWidget*)> action, int timeoutMs) {
     auto ran = std::make_shared<bool>(false);
-    Poll(
+    PollForWidget(
         []() -> QWidget* {
             QWidget* modal = QApplication::activeModalWidget();
             if (modal == nullptr || !modal->isVisible() || qobject_cast<QMessageBox*>(modal) != nullptr) {

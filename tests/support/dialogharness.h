@@ -69,6 +69,33 @@ struct MessageBoxRecord {
 std::shared_ptr<MessageBoxRecord> AnswerNextMessageBox(QMessageBox::StandardButton answer,
                                                        int timeoutMs = 5000);
 
+// Polls the event loop every few milliseconds until find() gives a widget, then stops polling and
+// runs act() on it (which may run a modal loop of its own). Gives up when the time is up.
+void PollForWidget(std::function<QWidget*()> find, std::function<void(QWidget*)> act, int timeoutMs);
+
+// Stops every poll that has not found its widget yet (at a test's end, so that none acts in a
+// later test).
+void StopPendingPolls();
+
+// Runs action on the next modal dialog of type Dialog that becomes active. Unlike a poll for any
+// modal widget, it cannot catch the dialog that is already open below the awaited one; the action
+// must close the dialog. The returned flag tells whether it ran.
+template <typename Dialog>
+std::shared_ptr<bool> WhenOpens(std::function<void(Dialog*)> action, int timeoutMs = 5000) {
+    auto ran = std::make_shared<bool>(false);
+    PollForWidget(
+        []() -> QWidget* {
+            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            return dialog != nullptr && dialog->isVisible() ? dialog : nullptr;
+        },
+        [ran, action = std::move(action)](QWidget* widget) {
+            *ran = true;
+            action(static_cast<Dialog*>(widget));
+        },
+        timeoutMs);
+    return ran;
+}
+
 // Runs action on the next modal message box that shows; the action must close it. The returned flag
 // tells whether it ran.
 std::shared_ptr<bool> WhenMessageBox(std::function<void(QMessageBox*)> action, int timeoutMs = 5000);

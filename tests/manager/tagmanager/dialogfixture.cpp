@@ -21,7 +21,7 @@ void TagManagerDialogFixture::SetUp() {
 }
 
 void TagManagerDialogFixture::TearDown() {
-    StopPendingPolls();
+    dialogharness::StopPendingPolls();
     devodi2::SetCoreProject(nullptr);
     devodi2::ReplaceLabelServiceForTesting(nullptr);
     devodi2::GetTagListInfoTable().Clear();
@@ -46,38 +46,6 @@ CloseOnExit::~CloseOnExit() {
         ADD_FAILURE() << "the dialog was still open";
         dialog->reject();
     }
-}
-
-namespace {
-
-// Polls still waiting; a test's end stops them, so that none acts in a later test.
-std::vector<QPointer<QTimer>>& PendingPolls() {
-    static std::vector<QPointer<QTimer>> polls;
-    return polls;
-}
-
-}  // namespace
-
-void StopPendingPolls() {
-    for (const auto& timer : PendingPolls()) delete timer.data();
-    PendingPolls().clear();
-}
-
-void PollForModal(std::function<QWidget*()> find, std::function<void(QWidget*)> action, int timeoutMs) {
-    auto* timer = new QTimer(&dialogharness::App());
-    PendingPolls().emplace_back(timer);
-    auto remaining = std::make_shared<int>(timeoutMs);
-    constexpr int kInterval = 10;
-    QObject::connect(timer, &QTimer::timeout, timer,
-                     [timer, remaining, find = std::move(find), action = std::move(action)] {
-                         *remaining -= kInterval;
-                         QWidget* found = find();
-                         if (found == nullptr && *remaining > 0) return;
-                         timer->stop();
-                         timer->deleteLater();
-                         if (found != nullptr) action(found);
-                     });
-    timer->start(kInterval);
 }
 
 void WaitUntilActive(QWidget* window) {

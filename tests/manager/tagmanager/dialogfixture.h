@@ -52,29 +52,7 @@ private:
     QWidget* dialog_;
 };
 
-// Runs action on the next modal dialog of type Dialog that becomes active, polling the event loop
-// as the dialog harness does. Unlike a poll for any modal widget, it cannot catch the dialog that is
-// already open below the awaited one. The returned flag tells whether it ran.
-void PollForModal(std::function<QWidget*()> find, std::function<void(QWidget*)> action, int timeoutMs);
-
-// Stops every poll that has not found its dialog yet.
-void StopPendingPolls();
-
-template <typename Dialog>
-std::shared_ptr<bool> WhenOpens(std::function<void(Dialog*)> action, int timeoutMs = 5000) {
-    auto ran = std::make_shared<bool>(false);
-    PollForModal(
-        []() -> QWidget* {
-            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-            return dialog != nullptr && dialog->isVisible() ? dialog : nullptr;
-        },
-        [ran, action = std::move(action)](QWidget* widget) {
-            *ran = true;
-            action(static_cast<Dialog*>(widget));
-        },
-        timeoutMs);
-    return ran;
-}
+using dialogharness::WhenOpens;
 
 // Waits until the window is the active one, so that focus changes reach it as they reach a user.
 void WaitUntilActive(QWidget* window);
