@@ -1,7 +1,8 @@
 #pragma once
 
-// The order of the tag manager's lists: by channel, then by segment. Needs no tag-list table, so a
-// host that adds a list through the exported functions puts it where the tag manager would.
+// How the tag manager orders its lists (by channel, then by segment) and shows their segments. Needs
+// no tag-list table, so the hosts' programs, which reach the table through the exported functions
+// only, order and show lists as the tag manager does.
 
 #include <cstdint>
 #include <string>
@@ -18,5 +19,10 @@ std::pair<std::int64_t, std::int64_t> SegmentSortKey(const std::wstring& segment
 // What a list sorts by: its channel, then its segment's pair.
 std::tuple<std::int32_t, std::int64_t, std::int64_t> ListOrderKey(std::int32_t channel,
                                                                   const std::wstring& segment);
+
+// How a segment is shown: an empty one (the channel's default route) as "0-FF".
+inline std::wstring SegmentColumnText(const std::wstring& segment) {
+    return segment.empty() ? std::wstring(L"0-FF") : segment;
+}
 
 }  // namespace devodi2

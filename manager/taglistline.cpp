@@ -1,6 +1,7 @@
 #include "manager/taglistline.h"
 
 #include "manager/foundation/langtext.h"
+#include "manager/listorder.h"
 #include "manager/tagmanagerrow.h"
 
 namespace devodi2 {

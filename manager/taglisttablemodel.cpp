@@ -2,6 +2,8 @@
 
 #include <QColor>
 
+#include "manager/rowcolours.h"
+
 namespace devodi2 {
 
 namespace {
@@ -32,7 +34,9 @@ QVariant TagListTableModel::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole:
             return QString::fromStdWString(row.columnText[static_cast<std::size_t>(index.column())]);
         case Qt::ForegroundRole:
-            return row.changed ? QVariant(QColor(255, 0, 0)) : QVariant();
+            return row.changed
+                       ? QVariant(QColor(kChangedRowRed.red, kChangedRowRed.green, kChangedRowRed.blue))
+                       : QVariant();
         case role_changed:
             return row.changed;
         case role_list_index:

@@ -12,9 +12,4 @@ struct TagManagerRow {
     bool changed = false;                    // drawn in red
 };
 
-// How the tag manager shows a segment: an empty one (the channel's default route) as "0-FF".
-inline std::wstring SegmentColumnText(const std::wstring& segment) {
-    return segment.empty() ? std::wstring(L"0-FF") : segment;
-}
-
 }  // namespace devodi2

@@ -54,10 +54,6 @@ const char* SourceStateWord(SourceState state) {
     return "";
 }
 
-std::wstring SegmentText(const std::wstring& segment) {
-    return segment.empty() ? std::wstring(L"0-FF") : segment;
-}
-
 std::string MissingSourceReason(const std::wstring& sourcePath) {
     return text::PathToBytes(sourcePath) + ": the source file is missing";
 }

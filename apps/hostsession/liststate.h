@@ -25,9 +25,6 @@ enum class SourceState {
 // The state's word: "current", "changed", "not loaded", "missing", "unreadable".
 const char* SourceStateWord(SourceState state);
 
-// The segment as people see it: the default route (an empty segment) reads "0-FF".
-std::wstring SegmentText(const std::wstring& segment);
-
 // Why a list's tags could not be loaded when no file stands at its source path.
 std::string MissingSourceReason(const std::wstring& sourcePath);
 

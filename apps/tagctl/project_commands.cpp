@@ -18,6 +18,7 @@
 #include "apps/tagctl/projectfilerole.h"
 #include "apps/tagctl/tablejson.h"
 #include "devodi2/devodi2.h"
+#include "manager/listorder.h"
 #include "manager/tagmanagersession.h"
 #include "platform/fileapi/fileapi.h"
 #include "platform/labelservice/labelservice.h"
@@ -268,7 +269,7 @@ int RunLists(const Arguments& args) {
         const devodi2::TagListInfo& list = Table().Lists()[i];
         std::printf("%-3zu  %-*s  %-2d  %-8s  %6zu  %-10s  %s\n", i, static_cast<int>(nameWidth),
                     Utf8(list.name).c_str(), list.channel,
-                    Utf8(hostsession::SegmentText(list.segment)).c_str(), list.tags.size(),
+                    Utf8(devodi2::SegmentColumnText(list.segment)).c_str(), list.tags.size(),
                     hostsession::SourceStateWord(SourceState(i).state),
                     text::PathToBytes(list.sourcePath).c_str());
     }

@@ -1,4 +1,5 @@
 #include "apps/taghost/hostlistmodel.h"
+#include "manager/listorder.h"
 
 #include <QBrush>
 #include <QColor>
@@ -38,7 +39,7 @@ QVariant HostListModel::Text(const TagListRow& row, int column) const {
         case column_channel:
             return row.channel;
         case column_segment:
-            return QString::fromStdWString(hostsession::SegmentText(row.segment));
+            return QString::fromStdWString(devodi2::SegmentColumnText(row.segment));
         case column_tags:
             return row.tagCount;
         case column_state:
