@@ -83,7 +83,7 @@ std::optional<std::wstring> AcceptedSegment(const std::wstring& text, vxcore::Vx
 std::optional<std::wstring> EditRouteText(vxcore::VxPlcIF* plc, int channel,
                                           const std::wstring& segmentText) {
     if (plc == nullptr) return std::nullopt;
-    const int channelIndex = channel >= 1 && channel <= 4 ? channel - 1 : 0;
+    const int channelIndex = ChannelToIndex(channel);
     vxcore::RouteAddress route;
     if (!segmentText.empty() && plc->TextToRoute(&segmentText, &route) != 0) return std::nullopt;
     std::wstring text;

@@ -7,6 +7,7 @@
 #include "devodi2/devodi2.h"
 #include "platform/fileapi/fileapi.h"
 #include "registry/exportboundary.h"
+#include "registry/listlimits.h"
 #include "registry/taglistidentityindex.h"
 #include "registry/taglistinfotable.h"
 
@@ -16,14 +17,6 @@ namespace {
 constexpr std::size_t kNotTaken = static_cast<std::size_t>(-1);
 
 }  // namespace
-
-std::int32_t ChannelToIndex(std::int32_t channel) {
-    return channel >= 1 && channel <= 4 ? channel - 1 : 0;
-}
-
-std::int32_t IndexToChannel(std::int32_t channelIndex) {
-    return channelIndex >= 0 && channelIndex <= 3 ? channelIndex + 1 : 1;
-}
 
 std::wstring RouteToSegment(vxcore::VxProject* project, std::int32_t channelIndex,
                             const vxcore::RouteAddress& route) {

@@ -18,8 +18,4 @@ std::wstring RouteToSegment(vxcore::VxProject* project, std::int32_t channelInde
 vxcore::RouteAddress SegmentToRoute(vxcore::VxProject* project, std::int32_t channelIndex,
                                     const std::wstring& segment);
 
-// The channel as the project stores it (0-based) and back: 1..4 <-> 0..3, anything else to 0 or 1.
-std::int32_t ChannelToIndex(std::int32_t channel);
-std::int32_t IndexToChannel(std::int32_t channelIndex);
-
 }  // namespace devodi2

@@ -9,6 +9,7 @@
 #include "platform/text/text.h"
 #include "platform/voredo/voredo.h"
 #include "platform/vxcore/project.h"
+#include "registry/listlimits.h"
 
 namespace hostsession {
 namespace {
@@ -128,7 +129,7 @@ AddedTagList AddTagList(vxcore::Project& project, const NewTagList& request) {
     vxcore::VxPackage::taglist2_t entry;
     entry.Name = name;
     entry.CSVFilePath = request.sourcePath;
-    entry.Channel = added.channel - 1;
+    entry.Channel = devodi2::ChannelToIndex(added.channel);
     if (!segment.segment.empty()) plc->TextToRoute(&segment.segment, &entry.Segment);
     ordered.insert(ordered.begin() + static_cast<std::ptrdiff_t>(position), std::move(entry));
     entries.clear();

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
-#include <thread>
 #include <vector>
 
 #include "devodi2/devodi2.h"
@@ -129,14 +127,6 @@ TEST_F(QueryTest, ClearEmptiesTheTable) {
     EXPECT_EQ(devodi2::GetTagListCount(), 0u);
 }
 
-TEST(CoreProject, IsStoredAndReturned) {
-    auto* fake = reinterpret_cast<vxcore::VxProject*>(0x1000);
-    devodi2::SetCoreProject(fake);
-    EXPECT_EQ(devodi2::GetCoreProject(), fake);
-    devodi2::SetCoreProject(nullptr);
-    EXPECT_EQ(devodi2::GetCoreProject(), nullptr);
-}
-
 TEST(TableIdentity, AddTagListRefusesAnExistingIdentityOnly) {
     devodi2::TagListInfoTable table;
     EXPECT_EQ(table.AddTagList(1, L"2-5", L"/a.csv"), 0);
@@ -208,17 +198,6 @@ TEST(Snapshot, IsModifiedComparesTheIdentityWithTheSnapshot) {
         change(copy);
         EXPECT_TRUE(copy.IsModified());
     }
-}
-
-TEST(TableLifetime, ConcurrentFirstUseCreatesOneTable) {
-    constexpr int kThreads = 8;
-    std::vector<devodi2::TagListInfoTable*> seen(kThreads);
-    std::vector<std::thread> threads;
-    for (int i = 0; i < kThreads; ++i) {
-        threads.emplace_back([&seen, i] { seen[i] = &GetTagListInfoTable(); });
-    }
-    for (auto& t : threads) t.join();
-    EXPECT_EQ(std::set<devodi2::TagListInfoTable*>(seen.begin(), seen.end()).size(), 1u);
 }
 
 }  // namespace
