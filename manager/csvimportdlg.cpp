@@ -48,13 +48,6 @@ constexpr int kDialogTexts[][2] = {
     {id_cancel, 393217001},
 };
 
-template <typename Control>
-Control* Make(QWidget* parent, int id) {
-    auto* control = new Control(parent);
-    SetControlId(control, id);
-    return control;
-}
-
 void SelectWholeText(QLineEdit* edit) {
     edit->setFocus();
     edit->selectAll();
@@ -64,19 +57,19 @@ void SelectWholeText(QLineEdit* edit) {
 
 CCsvImportDlg::CCsvImportDlg(TagListInfoTable& workingCopy, int editIndex, QWidget* owner)
     : CVudOdoLangCustDialog(kTemplateId, owner), workingCopy_(workingCopy), editIndex_(editIndex) {
-    auto* nameLabel = Make<QLabel>(this, id_name_label);
-    auto* channelLabel = Make<QLabel>(this, id_channel_label);
-    auto* segmentLabel = Make<QLabel>(this, id_segment_label);
-    auto* pathLabel = Make<QLabel>(this, id_path_label);
-    name_ = Make<QLineEdit>(this, id_name);
-    channel_ = Make<QComboBox>(this, id_channel);
-    plcCaption_ = Make<QLabel>(this, id_plc_caption);
-    segment_ = Make<QLineEdit>(this, id_segment);
-    route_ = Make<QPushButton>(this, id_route);
-    path_ = Make<QLineEdit>(this, id_path);
-    browse_ = Make<QPushButton>(this, id_browse);
-    ok_ = Make<QPushButton>(this, id_ok);
-    cancel_ = Make<QPushButton>(this, id_cancel);
+    auto* nameLabel = MakeControl<QLabel>(this, id_name_label);
+    auto* channelLabel = MakeControl<QLabel>(this, id_channel_label);
+    auto* segmentLabel = MakeControl<QLabel>(this, id_segment_label);
+    auto* pathLabel = MakeControl<QLabel>(this, id_path_label);
+    name_ = MakeControl<QLineEdit>(this, id_name);
+    channel_ = MakeControl<QComboBox>(this, id_channel);
+    plcCaption_ = MakeControl<QLabel>(this, id_plc_caption);
+    segment_ = MakeControl<QLineEdit>(this, id_segment);
+    route_ = MakeButton(this, id_route);
+    path_ = MakeControl<QLineEdit>(this, id_path);
+    browse_ = MakeButton(this, id_browse);
+    ok_ = MakeControl<QPushButton>(this, id_ok);
+    cancel_ = MakeButton(this, id_cancel);
     // Says why OK is disabled, or what OK would refuse, as the user types. Its width follows the
     // fields (it does not widen the dialog) and its height is that of two lines (see OnInitDialog),
     // so the dialog keeps its size whatever it says.
@@ -85,7 +78,6 @@ CCsvImportDlg::CCsvImportDlg(TagListInfoTable& workingCopy, int editIndex, QWidg
     hint_->setWordWrap(true);
     hint_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     hint_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    for (QPushButton* button : {route_, browse_, cancel_}) button->setAutoDefault(false);
     ok_->setDefault(true);
     nameLabel->setBuddy(name_);
     channelLabel->setBuddy(channel_);

@@ -45,13 +45,6 @@ constexpr int kDialogTexts[][2] = {
 
 constexpr int kColumnHeadings[] = {130408, 130409, 130410, 130411};
 
-QPushButton* MakeButton(QWidget* parent, int id) {
-    auto* button = new QPushButton(parent);
-    button->setAutoDefault(false);
-    SetControlId(button, id);
-    return button;
-}
-
 }  // namespace
 
 CVudOdoDlg::CVudOdoDlg(QWidget* owner)

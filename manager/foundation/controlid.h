@@ -3,6 +3,7 @@
 // Controls and dialogs carry the resource ID that the texts and the host know them by in the
 // dynamic property "controlId"; the language manager and the tests find them by it.
 
+#include <QPushButton>
 #include <QVariant>
 #include <QWidget>
 
@@ -29,6 +30,22 @@ Control* FindControl(const QWidget* root, int id) {
         if (ControlIdOf(child) == id) return qobject_cast<Control*>(child);
     }
     return nullptr;
+}
+
+// A new control of that type with that ID, a child of parent.
+template <typename Control>
+Control* MakeControl(QWidget* parent, int id) {
+    auto* control = new Control(parent);
+    SetControlId(control, id);
+    return control;
+}
+
+// A push button with that ID that Enter presses only while it has the focus (not as the dialog's
+// default when another control has it).
+inline QPushButton* MakeButton(QWidget* parent, int id) {
+    auto* button = MakeControl<QPushButton>(parent, id);
+    button->setAutoDefault(false);
+    return button;
 }
 
 }  // namespace devodi2
