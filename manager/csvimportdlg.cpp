@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -232,12 +231,6 @@ void CCsvImportDlg::EditRoute() {
     if (text) segment_->setText(QString::fromStdWString(*text));
 }
 
-void CCsvImportDlg::Inform(int messageNumber, const QString& detail) {
-    QMessageBox box(QMessageBox::Information, windowTitle(), LangText(messageNumber), QMessageBox::Ok, this);
-    box.setInformativeText(detail);
-    box.exec();
-}
-
 void CCsvImportDlg::accept() {
     const ImportEntries entries{.channel = SelectedChannel(),
                                 .plc = SelectedPlc(),
@@ -251,21 +244,21 @@ void CCsvImportDlg::accept() {
             CVudOdoLangCustDialog::accept();
             return;
         case ImportOutcome::import_segment_rejected:
-            Inform(msg_segment_rejected);
+            Inform(LangText(msg_segment_rejected));
             segment_->setText(QString::fromStdWString(lastSegment_));
             SelectWholeText(segment_);
             return;
         case ImportOutcome::import_path_rejected:
-            Inform(msg_path_rejected);
+            Inform(LangText(msg_path_rejected));
             UpdateOkButton();
             SelectWholeText(path_);
             return;
         case ImportOutcome::import_duplicate:
             // Names the list that already reads the file, so the user knows which one to change.
             if (const TagListInfo* other = workingCopy_.TagListAt(static_cast<std::size_t>(committed))) {
-                Inform(msg_duplicate, TagListLine(msg_other_list, *other));
+                Inform(LangText(msg_duplicate), TagListLine(msg_other_list, *other));
             } else {
-                Inform(msg_duplicate);
+                Inform(LangText(msg_duplicate));
             }
             return;
     }

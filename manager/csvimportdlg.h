@@ -72,8 +72,6 @@ private:
     void PathEditLostFocus();
     void Browse();
     void EditRoute();
-    // An information box; detail goes under the message.
-    void Inform(int messageNumber, const QString& detail = {});
 
     TagListInfoTable& workingCopy_;
     int editIndex_;

@@ -1,6 +1,7 @@
 #include "manager/foundation/langcustdialog.h"
 
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QPushButton>
 
 #include "manager/foundation/controlid.h"
@@ -32,6 +33,12 @@ void LangCustDialog::setVisible(bool visible) {
         OnInitDialog();
     }
     QDialog::setVisible(visible);
+}
+
+void LangCustDialog::Inform(const QString& text, const QString& detail) {
+    QMessageBox box(QMessageBox::Information, windowTitle(), text, QMessageBox::Ok, this);
+    box.setInformativeText(detail);
+    box.exec();
 }
 
 bool LangCustDialog::event(QEvent* event) {

@@ -40,6 +40,9 @@ protected:
     // Initialisation, once, before the dialog first shows: the language font.
     virtual bool OnInitDialog();
 
+    // An information box over the dialog, with the dialog's title and OK; detail goes under the text.
+    void Inform(const QString& text, const QString& detail = {});
+
     bool event(QEvent* event) override;
     // Enter on a focused push button presses that button (Browse..., Route...), not the default one.
     void keyPressEvent(QKeyEvent* event) override;
