@@ -9,8 +9,7 @@
 
 #include <string>
 
-#include "platform/gridctl/gridcontrol.h"
-#include "support/dialogharness.h"
+#include "gridfixture.h"
 
 namespace {
 
@@ -18,16 +17,8 @@ using gridctl::GridControl;
 
 constexpr wchar_t kLongName[] = L"::Program:MainProgram.BIW_COUNT_RESET_TIMER_FOR_STATION_12.DN";
 
-class GridControlView : public dialogharness::DialogTest {
+class GridControlView : public gridtest::GridFixture {
 protected:
-    void SetUp() override {
-        DialogTest::SetUp();
-        grid = std::make_unique<GridControl>();
-        grid->resize(400, 300);
-        grid->show();
-        dialogharness::ProcessEvents();
-    }
-
     // Row 1 holds a name far wider than its column, row 2 a short one.
     void MakeNames() {
         grid->SetRowCount(3);
@@ -45,8 +36,6 @@ protected:
         for (int c = 0; c < column; ++c) left += (grid->GetColumnWidth(c) * grid->logicalDpiX() + 720) / 1440;
         return {left + 10, rect.center().y()};
     }
-
-    std::unique_ptr<GridControl> grid;
 };
 
 TEST_F(GridControlView, ACutTextEndsInAnEllipsisAndItsTooltipShowsItWhole) {
