@@ -3,6 +3,10 @@
 // The tag browser (template 28470): the tag lists of one channel in a tree on the left, the tags of
 // the selected list in the grid on the right with a movable bar between them, a search row above,
 // the bit-number field and the commands below. It hands back one tag, array element or INT bit.
+// The dialog's parts live in files of their own: taglistdlglayout.cpp (the template's layout and
+// anchors), taglistdlgplacement.cpp (the placement kept for the next browser), taglistdlgtree.cpp
+// (the list tree and the grid it fills), taglistdlgbitfield.cpp (the bit field's check) and
+// taglistdlgevents.cpp (the application-wide event filter).
 
 #include <QRect>
 #include <QSize>
@@ -23,6 +27,24 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace devodi2 {
+
+// The tag browser's controls, by the controlId each carries; the grid's is CTagListGrid::kControlId.
+namespace tagbrowser_ids {
+enum ControlId : int {
+    id_ok = 1,
+    id_cancel = 2,
+    id_search = 1003,
+    id_bit_number = 1011,
+    id_search_text = 1012,
+    id_search_text_label = 1013,
+    id_search_column = 1014,
+    id_search_column_label = 1015,
+    id_bit_spin = 1016,
+    id_bit_label = 1017,
+    id_tree = 1018,
+    id_alternate_close = 1021,
+};
+}  // namespace tagbrowser_ids
 
 class CTagListGrid;
 class UpDownControl;
@@ -58,6 +80,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The dialog at the template's size, before the controls are placed.
+    void ResizeToTemplate();
+    // Where the grid is created; the splitter places it afterwards.
+    QRect InitialGridRect() const;
+    // The split area, the template's controls and their anchors; the minimum size.
+    void LayOutControls();
     void PlaceControlsFromLayout();
     void ApplyAnchors();
     void RestorePlacement();
@@ -79,7 +107,6 @@ private:
     void OnTagRowClicked();
     void OnOK();
     void OnAlternateClose();
-    void ShowMessage(int messageNumber);
     bool IsInsideDialog(QObject* object) const;
     // The dialog's own part of eventFilter; true when it took the event.
     bool FilterEvent(QObject* watched, QEvent* event);

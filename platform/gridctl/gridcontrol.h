@@ -168,6 +168,9 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
+    // The walk over the column edges reads the widths and converts them as the control does.
+    friend class ColumnEdges;
+
     void ReportFailure(std::exception_ptr failure) noexcept;
     struct Hit {
         int row = -1;

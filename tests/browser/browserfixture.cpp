@@ -4,11 +4,13 @@
 #include <QTest>
 
 #include "browser/browserplacement.h"
+#include "browser/taglistgrid.h"
 #include "registry/taginfo.h"
 
 namespace browsertest {
 
 using namespace devodi2;
+using namespace devodi2::tagbrowser_ids;
 
 void TagBrowserFixture::SetUp() {
     DialogTest::SetUp();
@@ -79,7 +81,7 @@ BrowserRun TagBrowserFixture::Run(int channel, ZozUdez2DataType dataType, STTagD
 }
 
 gridctl::GridControl* GridOf(const QWidget* dialog) {
-    return dialogharness::ById<gridctl::GridControl>(dialog, 9649);
+    return dialogharness::ById<gridctl::GridControl>(dialog, CTagListGrid::kControlId);
 }
 
 int RowNamed(const gridctl::GridControl& grid, const std::wstring& text, int from) {
@@ -95,7 +97,7 @@ void SelectRow(gridctl::GridControl& grid, int row) {
 
 QStringList TreeNames(const QWidget* dialog) {
     QStringList names;
-    auto* tree = dialogharness::ById<QAbstractItemView>(dialog, 1018);
+    auto* tree = dialogharness::ById<QAbstractItemView>(dialog, id_tree);
     if (tree == nullptr) return names;
     const QAbstractItemModel* model = tree->model();
     for (int row = 0; row < model->rowCount(); ++row) names << model->index(row, 0).data().toString();

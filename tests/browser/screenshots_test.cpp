@@ -22,6 +22,7 @@
 namespace {
 
 using namespace devodi2;
+using namespace devodi2::tagbrowser_ids;
 
 class Screenshots : public browsertest::TagBrowserFixture, public ::testing::WithParamInterface<const char*> {
 protected:
@@ -64,7 +65,7 @@ TEST_P(Screenshots, OfTheTagBrowser) {
     const std::string name = std::string("tag-browser-") + GetParam();
     const auto run =
         Run(1, zozudez2_bit, {L"2-5", L"Program:Filler.Speeds[1,2]", 3}, [&](devodi2::CTagListDlg& dialog) {
-            dialogharness::ReplaceText(dialogharness::ById<QLineEdit>(&dialog, 1012), "speed");
+            dialogharness::ReplaceText(dialogharness::ById<QLineEdit>(&dialog, id_search_text), "speed");
             EXPECT_TRUE(dialogharness::SaveScreenshot(dialog, name));
         });
     EXPECT_TRUE(run.opened);
@@ -132,7 +133,7 @@ TEST_P(Screenshots, OfAnEmptyGridSayingWhy) {
     dialogharness::ScopedEnv language("DEZODUZUDU_LANG", GetParam());
     FillPlantTable();
     const auto run = Run(1, zozudez2_string, {}, [&](devodi2::CTagListDlg& dialog) {
-        auto* tree = dialogharness::ById<QAbstractItemView>(&dialog, 1018);
+        auto* tree = dialogharness::ById<QAbstractItemView>(&dialog, id_tree);
         tree->setCurrentIndex(tree->model()->index(1, 0));  // Line 3 Packer: one BOOL
         tree->setFocus();                                   // the focus frame shows
         EXPECT_TRUE(dialogharness::SaveScreenshot(dialog, std::string("tag-browser-empty-") + GetParam()));

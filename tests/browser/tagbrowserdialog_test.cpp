@@ -23,6 +23,7 @@ using browsertest::SelectRow;
 using devodi2::CTagListDlg;
 using devodi2::TagRowRef;
 using dialogharness::ById;
+using namespace devodi2::tagbrowser_ids;
 
 class TagBrowserDialog : public browsertest::TagBrowserFixture {};
 
@@ -48,8 +49,8 @@ TEST_F(TagBrowserDialog, RestoresAnArrayElementAndReturnsTheChosenOne) {
         EXPECT_FALSE(grid->RowRect(current).isEmpty()) << "the restored row is on screen";
 
         SelectRow(*grid, RowNamed(*grid, L"[0,0]"));
-        EXPECT_TRUE(Button(&dialog, 1)->isEnabled());
-        dialogharness::Click(Button(&dialog, 1));
+        EXPECT_TRUE(Button(&dialog, id_ok)->isEnabled());
+        dialogharness::Click(Button(&dialog, id_ok));
     });
     ASSERT_TRUE(run.opened);
     EXPECT_EQ(run.result, 1);
@@ -72,7 +73,7 @@ class RestoreChoice : public TagBrowserDialog, public ::testing::WithParamInterf
 TEST_P(RestoreChoice, SelectsTheListAndTheRow) {
     const RestoreCase& c = GetParam();
     const BrowserRun run = Run(1, zozudez2_bit, {c.segment, c.tagName, -1}, [&](CTagListDlg& dialog) {
-        auto* tree = ById<QAbstractItemView>(&dialog, 1018);
+        auto* tree = ById<QAbstractItemView>(&dialog, id_tree);
         const QModelIndex selected = tree->currentIndex();
         const bool treeSelected = selected.isValid() && tree->selectionModel()->isSelected(selected);
         EXPECT_EQ(treeSelected ? selected.data(Qt::UserRole).toInt() : -1, c.listIndex);
@@ -109,7 +110,7 @@ TEST_F(TagBrowserDialog, AMatchInAListOfAnotherChannelSelectsNothing) {
     // List 1 (channel 2) has segment 2-5 and a tag Level2; the search stops there.
     devodi2::GetTagListInfoTable().TagListAt(1)->tags.push_back({L"Level2", devodi2::tagtype_int, {}, L""});
     const BrowserRun run = Run(1, zozudez2_bit, {L"2-5", L"Level2", -1}, [](CTagListDlg& dialog) {
-        auto* tree = ById<QAbstractItemView>(&dialog, 1018);
+        auto* tree = ById<QAbstractItemView>(&dialog, id_tree);
         EXPECT_FALSE(tree->selectionModel()->hasSelection());
         EXPECT_EQ(GridOf(&dialog)->GetRowCount(), 1);
     });
@@ -119,20 +120,20 @@ TEST_F(TagBrowserDialog, AMatchInAListOfAnotherChannelSelectsNothing) {
 TEST_F(TagBrowserDialog, TreeHoldsOnlyTheListsOfTheChannel) {
     Run(1, zozudez2_bit, {}, [](CTagListDlg& dialog) {
         EXPECT_EQ(browsertest::TreeNames(&dialog), (QStringList{"Line 3", "Packer"}));
-        auto* tree = ById<QAbstractItemView>(&dialog, 1018);
+        auto* tree = ById<QAbstractItemView>(&dialog, id_tree);
         EXPECT_EQ(tree->model()->index(1, 0).data(Qt::UserRole).toInt(), 2);
     });
     Run(2, zozudez2_bit, {},
         [](CTagListDlg& dialog) { EXPECT_EQ(browsertest::TreeNames(&dialog), QStringList{"Remote"}); });
     Run(4, zozudez2_bit, {}, [](CTagListDlg& dialog) {
         EXPECT_TRUE(browsertest::TreeNames(&dialog).isEmpty());
-        EXPECT_FALSE(Button(&dialog, 1)->isEnabled());
+        EXPECT_FALSE(Button(&dialog, id_ok)->isEnabled());
     });
 }
 
 TEST_F(TagBrowserDialog, SelectingAListFillsTheGrid) {
     Run(1, zozudez2_bit, {}, [](CTagListDlg& dialog) {
-        auto* tree = ById<QAbstractItemView>(&dialog, 1018);
+        auto* tree = ById<QAbstractItemView>(&dialog, id_tree);
         gridctl::GridControl* grid = GridOf(&dialog);
         EXPECT_NE(RowNamed(*grid, L"2-5::Motor1"), -1);
         tree->setCurrentIndex(tree->model()->index(1, 0));
@@ -147,17 +148,17 @@ TEST_F(TagBrowserDialog, BitNumberShownFromTheCaller) {
     for (const auto& [in, shown] : {std::pair{-1, "0"}, std::pair{0x1FFFF, "0"}, std::pair{7, "7"},
                                     std::pair{20, "20"}, std::pair{100, "100"}}) {
         Run(1, zozudez2_bit, {L"2-5", L"Motor1", in}, [&](CTagListDlg& dialog) {
-            EXPECT_EQ(ById<QLineEdit>(&dialog, 1011)->text(), QString(shown)) << in;
+            EXPECT_EQ(ById<QLineEdit>(&dialog, id_bit_number)->text(), QString(shown)) << in;
         });
     }
 }
 
 TEST_F(TagBrowserDialog, OutOfRangeBitOnOkIsReportedAndKept) {
     const BrowserRun run = Run(1, zozudez2_bit, {L"2-5", L"Motor1", 20}, [](CTagListDlg& dialog) {
-        auto* edit = ById<QLineEdit>(&dialog, 1011);
+        auto* edit = ById<QLineEdit>(&dialog, id_bit_number);
         EXPECT_TRUE(edit->isEnabled());
         auto box = dialogharness::AnswerNextMessageBox(QMessageBox::Ok);
-        Button(&dialog, 1)->click();
+        Button(&dialog, id_ok)->click();
         ASSERT_TRUE(box->seen);
         EXPECT_EQ(box->text, devodi2::LangText(94027));
         EXPECT_EQ(box->icon, QMessageBox::Information);
@@ -174,15 +175,15 @@ TEST_F(TagBrowserDialog, OutOfRangeBitOnOkIsReportedAndKept) {
 
 TEST_F(TagBrowserDialog, BitNumberCheckBringsBackTheLastGoodValue) {
     Run(1, zozudez2_bit, {L"2-5", L"Motor1", 3}, [](CTagListDlg& dialog) {
-        auto* edit = ById<QLineEdit>(&dialog, 1011);
+        auto* edit = ById<QLineEdit>(&dialog, id_bit_number);
         dialogharness::ReplaceText(edit, "12");
         // Leaving the field checks it: 12 is good.
-        ById<QLineEdit>(&dialog, 1012)->setFocus();
+        ById<QLineEdit>(&dialog, id_search_text)->setFocus();
         dialogharness::ProcessEvents();
 
         dialogharness::ReplaceText(edit, "x");
         auto box = dialogharness::AnswerNextMessageBox(QMessageBox::Ok);
-        ById<QLineEdit>(&dialog, 1012)->setFocus();
+        ById<QLineEdit>(&dialog, id_search_text)->setFocus();
         dialogharness::ProcessEvents();
         ASSERT_TRUE(box->seen);
         EXPECT_EQ(box->text, devodi2::LangText(94028));
@@ -197,7 +198,7 @@ TEST_F(TagBrowserDialog, BitNumberCheckBringsBackTheLastGoodValue) {
 
 TEST_F(TagBrowserDialog, EscapeClosesWithoutCheckingTheBitNumber) {
     const BrowserRun run = Run(1, zozudez2_bit, {L"2-5", L"Motor1", 3}, [](CTagListDlg& dialog) {
-        auto* edit = ById<QLineEdit>(&dialog, 1011);
+        auto* edit = ById<QLineEdit>(&dialog, id_bit_number);
         dialogharness::ReplaceText(edit, "99");
         auto box = dialogharness::AnswerNextMessageBox(QMessageBox::Ok, 300);
         dialogharness::PressKey(edit, Qt::Key_Escape);
@@ -226,11 +227,11 @@ TEST_P(ChosenBit, OnlyAnIntTagUnderType1TakesTheBit) {
     const BrowserRun run = Run(1, c.type, {L"", L"", 7}, [&](CTagListDlg& dialog) {
         gridctl::GridControl* grid = GridOf(&dialog);
         SelectRow(*grid, RowNamed(*grid, c.select));
-        auto* edit = ById<QLineEdit>(&dialog, 1011);
+        auto* edit = ById<QLineEdit>(&dialog, id_bit_number);
         const bool bitControls = c.bitNumber != -1;
         EXPECT_EQ(edit->isEnabled(), bitControls);
-        EXPECT_EQ(ById<QWidget>(&dialog, 1016)->isEnabled(), bitControls);
-        EXPECT_EQ(ById<QWidget>(&dialog, 1017)->isEnabled(), bitControls);
+        EXPECT_EQ(ById<QWidget>(&dialog, id_bit_spin)->isEnabled(), bitControls);
+        EXPECT_EQ(ById<QWidget>(&dialog, id_bit_label)->isEnabled(), bitControls);
         if (bitControls) dialogharness::ReplaceText(edit, c.bitText);
         dialogharness::PressKey(grid, Qt::Key_Return);
     });
@@ -254,8 +255,8 @@ TEST_F(TagBrowserDialog, AlternateCloseOnANodeRowCancelsAndSetsTheFlag) {
     const BrowserRun run = Run(1, zozudez2_dword, {L"2-5", L"Motor1", 4}, [](CTagListDlg& dialog) {
         gridctl::GridControl* grid = GridOf(&dialog);
         SelectRow(*grid, RowNamed(*grid, L"2-5::Speeds"));
-        EXPECT_FALSE(Button(&dialog, 1)->isEnabled());
-        dialogharness::Click(Button(&dialog, 1021));
+        EXPECT_FALSE(Button(&dialog, id_ok)->isEnabled());
+        dialogharness::Click(Button(&dialog, id_alternate_close));
     });
     EXPECT_EQ(run.result, 0);
     EXPECT_EQ(run.alternateClose, 1);
@@ -267,7 +268,7 @@ TEST_F(TagBrowserDialog, AlternateCloseOnATagRowConfirmsAndSetsTheFlag) {
     const BrowserRun run = Run(1, zozudez2_dword, {}, [](CTagListDlg& dialog) {
         gridctl::GridControl* grid = GridOf(&dialog);
         SelectRow(*grid, RowNamed(*grid, L"2-5::Level"));
-        dialogharness::Click(Button(&dialog, 1021));
+        dialogharness::Click(Button(&dialog, id_alternate_close));
     });
     EXPECT_EQ(run.result, 1);
     EXPECT_EQ(run.alternateClose, 1);
@@ -332,7 +333,7 @@ TEST_F(TagBrowserDialog, F1AsksTheHelpWindowForContext10) {
     Run(
         1, zozudez2_bit, {},
         [](CTagListDlg& dialog) {
-            dialogharness::PressKey(ById<QLineEdit>(&dialog, 1012), Qt::Key_F1);
+            dialogharness::PressKey(ById<QLineEdit>(&dialog, id_search_text), Qt::Key_F1);
             // Inside the grid F1 stays with the grid.
             dialogharness::PressKey(GridOf(&dialog), Qt::Key_F1);
         },
@@ -344,7 +345,7 @@ TEST_F(TagBrowserDialog, F1AsksTheHelpWindowForContext10) {
 
 TEST_F(TagBrowserDialog, SearchColumnsCarryTheirModes) {
     Run(1, zozudez2_bit, {}, [](CTagListDlg& dialog) {
-        auto* combo = ById<QComboBox>(&dialog, 1014);
+        auto* combo = ById<QComboBox>(&dialog, id_search_column);
         ASSERT_EQ(combo->count(), 4);
         EXPECT_EQ(combo->currentIndex(), 0);
         const int modes[] = {9, 0, 1, 2};
@@ -357,15 +358,15 @@ TEST_F(TagBrowserDialog, SearchColumnsCarryTheirModes) {
 TEST_F(TagBrowserDialog, SearchByButtonAndByEnter) {
     Run(1, zozudez2_bit, {}, [](CTagListDlg& dialog) {
         gridctl::GridControl* grid = GridOf(&dialog);
-        auto* box = ById<QLineEdit>(&dialog, 1012);
-        auto* search = Button(&dialog, 1003);
+        auto* box = ById<QLineEdit>(&dialog, id_search_text);
+        auto* search = Button(&dialog, id_search);
         EXPECT_FALSE(search->isEnabled());
         dialogharness::ReplaceText(box, "FLOOR");
         EXPECT_TRUE(search->isEnabled());
         dialogharness::Click(search);
         EXPECT_EQ(grid->GetCellText(grid->GetCurrentRow(), 0), L"2-5::Valves");
 
-        ById<QComboBox>(&dialog, 1014)->setCurrentIndex(1);  // the name column
+        ById<QComboBox>(&dialog, id_search_column)->setCurrentIndex(1);  // the name column
         dialogharness::ReplaceText(box, "start");
         dialogharness::PressKey(box, Qt::Key_Return);
         EXPECT_TRUE(dialog.isVisible()) << "Enter in the search box searches, it does not confirm";
@@ -401,17 +402,17 @@ void EscapeNextMessageBox() {
 TEST_F(TagBrowserDialog, EscapeInAMessageBoxKeepsTheBitNumberCheck) {
     Run(1, zozudez2_bit, {L"2-5", L"Motor1", 3}, [](CTagListDlg& dialog) {
         EscapeNextMessageBox();
-        dialogharness::ReplaceText(ById<QLineEdit>(&dialog, 1012), "no such tag");
-        dialogharness::Click(Button(&dialog, 1003));
+        dialogharness::ReplaceText(ById<QLineEdit>(&dialog, id_search_text), "no such tag");
+        dialogharness::Click(Button(&dialog, id_search));
         EXPECT_TRUE(dialog.isVisible());
         // The window system gives the dialog its activation back (offscreen it must be asked).
         dialog.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
 
-        auto* edit = ById<QLineEdit>(&dialog, 1011);
+        auto* edit = ById<QLineEdit>(&dialog, id_bit_number);
         dialogharness::ReplaceText(edit, "x");
         auto box = dialogharness::AnswerNextMessageBox(QMessageBox::Ok);
-        ById<QLineEdit>(&dialog, 1012)->setFocus();
+        ById<QLineEdit>(&dialog, id_search_text)->setFocus();
         dialogharness::ProcessEvents();
         EXPECT_TRUE(box->seen) << "leaving the bit field still checks it";
         EXPECT_EQ(edit->text(), "3");
@@ -424,8 +425,8 @@ namespace {
 
 TEST_F(TagBrowserDialog, SpinArrowsStepTheBitNumberWithinZeroToFifteen) {
     Run(1, zozudez2_bit, {L"2-5", L"Motor1", 14}, [](CTagListDlg& dialog) {
-        auto* edit = ById<QLineEdit>(&dialog, 1011);
-        auto* spin = ById<QWidget>(&dialog, 1016);
+        auto* edit = ById<QLineEdit>(&dialog, id_bit_number);
+        auto* spin = ById<QWidget>(&dialog, id_bit_spin);
         const auto arrows = spin->findChildren<QAbstractButton*>();
         ASSERT_EQ(arrows.size(), 2);
         QAbstractButton* up = arrows[0]->y() < arrows[1]->y() ? arrows[0] : arrows[1];
@@ -443,13 +444,13 @@ TEST_F(TagBrowserDialog, SpinArrowsStepTheBitNumberWithinZeroToFifteen) {
 
 TEST_F(TagBrowserDialog, AlternateCloseStaysSetWhenItsOkFails) {
     const BrowserRun run = Run(1, zozudez2_bit, {L"2-5", L"Motor1", 3}, [](CTagListDlg& dialog) {
-        dialogharness::ReplaceText(ById<QLineEdit>(&dialog, 1011), "16");
+        dialogharness::ReplaceText(ById<QLineEdit>(&dialog, id_bit_number), "16");
         auto box = dialogharness::AnswerNextMessageBox(QMessageBox::Ok);
-        Button(&dialog, 1021)->click();
+        Button(&dialog, id_alternate_close)->click();
         EXPECT_TRUE(box->seen);
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(dialog.AlternateClose(), 1);
-        Button(&dialog, 2)->click();
+        Button(&dialog, id_cancel)->click();
     });
     EXPECT_EQ(run.result, 0);
     EXPECT_EQ(run.alternateClose, 1);

@@ -26,6 +26,7 @@ using browsertest::GridOf;
 using browsertest::RowNamed;
 using devodi2::CTagListDlg;
 using devodi2::TagListInfo;
+using namespace devodi2::tagbrowser_ids;
 
 class TagBrowserFailure : public browsertest::TagBrowserFixture {};
 
@@ -56,7 +57,7 @@ TEST_F(TagBrowserFailure, AListPastTheRowBudgetIsShownInPartWithAMessage) {
         EXPECT_EQ(grid->GetCellText(first + 2, 0), L"[65534]");
         // The small array keeps its rows, and the previous choice is selected again.
         EXPECT_EQ(grid->GetCellText(grid->GetCurrentRow(), 0), L"[3]");
-        dialogharness::Click(dialogharness::ById<QAbstractButton>(&dialog, 1));
+        dialogharness::Click(dialogharness::ById<QAbstractButton>(&dialog, id_ok));
     });
     ASSERT_TRUE(run.opened);
     EXPECT_EQ(run.result, 1);
@@ -93,15 +94,15 @@ TEST_F(TagBrowserFailure, AFailedSearchIsToldAndTheDialogGoesOn) {
         QObject::connect(grid, &gridctl::GridControl::rowOrSelectionChanged, grid,
                          ThrowOnce<std::bad_alloc>(thrown));
         auto message = dialogharness::AnswerNextMessageBox(QMessageBox::Ok);
-        dialogharness::ReplaceText(dialogharness::ById<QLineEdit>(&dialog, 1012), "start");
-        dialogharness::Click(dialogharness::ById<QAbstractButton>(&dialog, 1003));
+        dialogharness::ReplaceText(dialogharness::ById<QLineEdit>(&dialog, id_search_text), "start");
+        dialogharness::Click(dialogharness::ById<QAbstractButton>(&dialog, id_search));
         EXPECT_EQ(*thrown, 1);
         ASSERT_TRUE(message->seen);
         EXPECT_EQ(message->text, devodi2::LangText(94039));
         EXPECT_EQ(message->icon, QMessageBox::Warning);
         EXPECT_TRUE(dialog.isVisible());
         // The next search runs as usual.
-        dialogharness::Click(dialogharness::ById<QAbstractButton>(&dialog, 1003));
+        dialogharness::Click(dialogharness::ById<QAbstractButton>(&dialog, id_search));
         EXPECT_EQ(grid->GetCellText(grid->GetCurrentRow(), 0), L"2-5::Start");
     });
 }
@@ -111,13 +112,13 @@ TEST_F(TagBrowserFailure, AFailedFillLeavesAnEmptyGridAndTheDialogGoesOn) {
         // The control is gone: every operation on it is a grid error.
         delete GridOf(&dialog);
         auto message = dialogharness::AnswerNextMessageBox(QMessageBox::Ok);
-        auto* tree = dialogharness::ById<QTreeWidget>(&dialog, 1018);
+        auto* tree = dialogharness::ById<QTreeWidget>(&dialog, id_tree);
         tree->setCurrentItem(tree->topLevelItem(1));
         ASSERT_TRUE(message->seen);
         EXPECT_EQ(message->text, TextOf([] { throw GridErrorPointer(); }));
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_TRUE(dialog.Grid().rowRefs.empty());
-        EXPECT_FALSE(dialogharness::ById<QAbstractButton>(&dialog, 1)->isEnabled());
+        EXPECT_FALSE(dialogharness::ById<QAbstractButton>(&dialog, id_ok)->isEnabled());
         // Closing cannot keep the grid's column widths either; that is told too, and it closes.
         auto closing = dialogharness::AnswerNextMessageBox(QMessageBox::Ok);
         dialog.reject();

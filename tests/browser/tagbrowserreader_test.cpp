@@ -28,8 +28,7 @@ using browsertest::SelectRow;
 using devodi2::CTagListDlg;
 using devodi2::LangText;
 using dialogharness::ById;
-
-enum ControlId { id_search_text = 1012, id_search_column = 1014, id_bit_number = 1011, id_tree = 1018 };
+using namespace devodi2::tagbrowser_ids;
 
 class TagBrowserReader : public browsertest::TagBrowserFixture {};
 

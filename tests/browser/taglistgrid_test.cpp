@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -469,7 +471,8 @@ TEST_F(TagListGridTest, TabLeavesTheGridAndF1StaysInIt) {
     EXPECT_TRUE(before->hasFocus());
 }
 
-// A picture of the filled grid for the documents (written only when DEVODI2_SCREENSHOT_DIR is set).
+// A picture of the filled grid for the documents (written only when DEVODI2_SCREENSHOT_DIR is set):
+// the array Speeds opened at its selected element [1,1], which is on screen below its node.
 TEST_F(TagListGridTest, Screenshot) {
     Show(AddList(L"2-5", {Tag(L"Motor1", 150, {}, L"Main conveyor motor"),
                           Tag(L"Speeds", 150, {2, 3}, L"컨베이어 속도"),
@@ -480,7 +483,23 @@ TEST_F(TagListGridTest, Screenshot) {
     grid.SetColumnWidthAt(1, 2000);
     grid.SetColumnWidthAt(2, 3000);
     grid.SelectTag(1, 4);
-    dialogharness::SaveScreenshot(*dialog, "tag-browser-grid");
+    gridctl::GridControl& control = grid.Grid();
+    const int element = control.GetCurrentRow();
+    EXPECT_EQ(control.GetCellText(element, kName), L"[1,1]");
+    TagRowRef ref;
+    ASSERT_TRUE(grid.GetSelectedTag(ref));
+    EXPECT_EQ(ref, (TagRowRef{1, 4}));
+    const int node = element - 5;  // elements [0,0] to [1,0] stand between
+    EXPECT_TRUE(control.GetOutlineNode(node));
+    EXPECT_EQ(control.GetOutlineState(node), gridctl::kOutlineExpanded);
+    EXPECT_FALSE(control.RowRect(node).isEmpty());
+    EXPECT_FALSE(control.RowRect(element).isEmpty());
+
+    const auto written = dialogharness::SaveScreenshot(*dialog, "tag-browser-grid");
+    if (const char* dir = std::getenv("DEVODI2_SCREENSHOT_DIR"); dir != nullptr && *dir != '\0') {
+        ASSERT_TRUE(written.has_value());
+        EXPECT_GT(std::filesystem::file_size(*written), 0u);
+    }
 }
 
 }  // namespace

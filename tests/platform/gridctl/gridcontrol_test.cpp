@@ -7,24 +7,15 @@
 #include <functional>
 #include <string>
 
-#include "platform/gridctl/gridcontrol.h"
-#include "support/dialogharness.h"
+#include "gridfixture.h"
 
 namespace {
 
 using gridctl::GridControl;
 using gridctl::GridError;
 
-class GridControlTest : public dialogharness::DialogTest {
+class GridControlTest : public gridtest::GridFixture {
 protected:
-    void SetUp() override {
-        DialogTest::SetUp();
-        grid = std::make_unique<GridControl>();
-        grid->resize(400, 300);
-        grid->show();
-        dialogharness::ProcessEvents();
-    }
-
     // Rows 1..: node, child, child, node, child (two nodes with children) plus a last scalar node.
     void MakeOutline() {
         grid->SetRowCount(7);
@@ -39,8 +30,6 @@ protected:
         const QRect rect = grid->RowRect(row);
         return grid->viewport()->mapFrom(grid.get(), rect.center());
     }
-
-    std::unique_ptr<GridControl> grid;
 };
 
 TEST_F(GridControlTest, StartsWithHeadingRowAndCustomarySize) {

@@ -9,8 +9,7 @@
 
 #include <string>
 
-#include "platform/gridctl/gridcontrol.h"
-#include "support/dialogharness.h"
+#include "gridfixture.h"
 
 namespace {
 
@@ -18,16 +17,8 @@ using gridctl::GridControl;
 
 constexpr wchar_t kLongName[] = L"::Program:MainProgram.BIW_COUNT_RESET_TIMER_FOR_STATION_12.DN";
 
-class GridControlView : public dialogharness::DialogTest {
+class GridControlView : public gridtest::GridFixture {
 protected:
-    void SetUp() override {
-        DialogTest::SetUp();
-        grid = std::make_unique<GridControl>();
-        grid->resize(400, 300);
-        grid->show();
-        dialogharness::ProcessEvents();
-    }
-
     // Row 1 holds a name far wider than its column, row 2 a short one.
     void MakeNames() {
         grid->SetRowCount(3);
@@ -45,8 +36,6 @@ protected:
         for (int c = 0; c < column; ++c) left += (grid->GetColumnWidth(c) * grid->logicalDpiX() + 720) / 1440;
         return {left + 10, rect.center().y()};
     }
-
-    std::unique_ptr<GridControl> grid;
 };
 
 TEST_F(GridControlView, ACutTextEndsInAnEllipsisAndItsTooltipShowsItWhole) {
@@ -111,6 +100,41 @@ TEST_F(GridControlView, TheLastShownColumnTakesTheRoomLeftWithoutChangingItsWidt
     dialogharness::ProcessEvents();
     EXPECT_EQ(grid->RowRect(1).width(), grid->viewport()->width());
     EXPECT_EQ(grid->GetColumnWidth(1), 720);
+}
+
+// A press finds its column past a hidden one and anywhere in the stretched last column; the heading's
+// grip at a column's right edge resizes that column.
+TEST_F(GridControlView, PressesFindTheirColumnPastHiddenOnesAndInTheStretchedLast) {
+    grid->SetRowCount(2);
+    grid->SetColumnCount(4);
+    for (int column = 0; column < 4; ++column) grid->SetColumnWidth(column, 1440);  // an inch each
+    grid->SetColumnHidden(1, true);
+    grid->SetColumnHidden(3, true);
+    grid->SetStretchLastColumn(true);
+    dialogharness::ProcessEvents();
+    QWidget* viewport = grid->viewport();
+    const int inch = grid->logicalDpiX();
+    ASSERT_GT(viewport->width(), 2 * inch + 20);
+    const int rowY = viewport->mapFrom(grid.get(), grid->RowRect(1).center()).y();
+
+    struct Case {
+        int x;
+        int column;
+    };
+    const Case cases[] = {
+        {inch / 2, 0}, {inch + inch / 2, 2}, {2 * inch + 10, 2}, {viewport->width() - 2, 2}};
+    for (const Case& c : cases) {
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(c.x, rowY));
+        EXPECT_EQ(grid->GetCurrentColumn(), c.column) << "x " << c.x;
+    }
+
+    // Column 0's right edge in the heading, dragged 20 pixels to the right.
+    const int headingY = grid->GetRowHeight(0) / 2;
+    QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(inch, headingY));
+    QTest::mouseMove(viewport, QPoint(inch + 20, headingY));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(inch + 20, headingY));
+    EXPECT_EQ(grid->GetColumnWidth(0), ((inch + 20) * 1440 + inch / 2) / inch);
+    EXPECT_EQ(grid->GetColumnWidth(2), 1440);
 }
 
 TEST_F(GridControlView, AnEmptyGridShowsItsTextAndAGridWithRowsDoesNot) {
