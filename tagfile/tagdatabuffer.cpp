@@ -24,14 +24,12 @@ void CTagDataBuffer::WriteUInt(unsigned width, std::uint32_t value) {
     for (unsigned i = 0; i < width; ++i) bytes_.push_back(ByteOf(value, i));
 }
 
-void CTagDataBuffer::WriteUnits(std::u16string_view units) {
-    const std::size_t at = bytes_.size();
-    bytes_.resize(at + 2 * units.size());
-    std::uint8_t* out = bytes_.data() + at;
-    for (const char16_t unit : units) {
-        *out++ = static_cast<std::uint8_t>(unit);
-        *out++ = static_cast<std::uint8_t>(unit >> 8);
+void CTagDataBuffer::WriteBytes(std::vector<std::uint8_t>&& bytes) {
+    if (bytes_.empty()) {
+        bytes_.swap(bytes);
+        return;
     }
+    bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
 }
 
 CTagDataBuffer* CTagDataBuffer::ReserveSection() {

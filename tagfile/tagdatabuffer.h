@@ -24,8 +24,8 @@ public:
 
     // Appends width bytes of the value, least significant first; higher bits are dropped.
     void WriteUInt(unsigned width, std::uint32_t value);
-    // Appends each code unit as 2 bytes, least significant first.
-    void WriteUnits(std::u16string_view units);
+    // Appends the bytes as they are; an empty buffer takes them over where they lie.
+    void WriteBytes(std::vector<std::uint8_t>&& bytes);
     // Makes room for that many more bytes, so that the writes after it do not reallocate.
     void Reserve(std::size_t moreBytes) { bytes_.reserve(bytes_.size() + moreBytes); }
 

@@ -35,14 +35,10 @@ void WriteList(const TagListInfo& list, CTagStringPool& pool, CTagDataBuffer& li
     lists.WriteUInt(4, static_cast<std::uint32_t>(list.tags.size()));
 }
 
-void WriteStrings(const CTagStringPool& pool, CTagDataBuffer& strings) {
-    std::size_t bytes = 4;
-    for (const std::u16string& entry : pool.Entries()) bytes += 2 + 2 * entry.size();
-    strings.Reserve(bytes);
-    for (const std::u16string& entry : pool.Entries()) {
-        strings.WriteUInt(2, static_cast<std::uint32_t>(entry.size()));
-        strings.WriteUnits(entry);
-    }
+// The pool's entries become the strings section where they lie (EncodeTagDataImage reserved room for
+// the end marker behind them).
+void WriteStrings(CTagStringPool& pool, CTagDataBuffer& strings) {
+    strings.WriteBytes(pool.TakeEntryBytes());
     strings.WriteUInt(4, 0);  // end marker
 }
 
@@ -50,6 +46,18 @@ std::size_t TagTotal(const TagListInfoTable& table) {
     std::size_t total = 0;
     for (const TagListInfo& list : table.Lists()) total += list.tags.size();
     return total;
+}
+
+// At most the bytes the pool's entries take: a stored tag text is at least a byte of length and a
+// byte a code unit (a character of two units takes four bytes); a list's own texts are wide
+// characters, at most two units each.
+std::size_t EntryBytesAtMost(const TagListInfoTable& table) {
+    std::size_t bytes = 0;
+    for (const TagListInfo& list : table.Lists()) {
+        bytes += 2 * list.tags.TextBytes();
+        bytes += 3 * 2 + 4 * (list.name.size() + list.sourcePath.size() + list.segment.size());
+    }
+    return bytes;
 }
 
 }  // namespace
@@ -76,6 +84,8 @@ void EncodeTagDataImage(const TagListInfoTable& table, CTagDataBuffer& image) {
     CTagDataBuffer* strings = image.ReserveSection();
     lists->Reserve(kListRecordSize * table.Count());
     tags->Reserve(kTagRecordSize * TagTotal(table));
+    // Room that the pool does not fill is never touched and takes no memory.
+    pool.ReserveEntryBytes(EntryBytesAtMost(table) + 4);
     for (const TagListInfo& list : table.Lists()) WriteList(list, pool, *lists, *tags);
     WriteStrings(pool, *strings);
     image.Reserve(lists->Length() + tags->Length() + strings->Length());

@@ -5,6 +5,7 @@
 
 #include "tagfile/tagdatatestdata.h"
 
+#include "registry/tagtext.h"
 #include "tagfile/tagdataformat.h"
 
 namespace {
@@ -120,10 +121,9 @@ TEST(TagStringPool, EachEntryIsInTheBucketOfItsHash) {
 TEST(TagStringPool, GetStringGivesNothingForTheEmptyIndexAndBeyondTheEntries) {
     CTagStringPool pool;
     pool.Intern(L"x");
-    ASSERT_NE(pool.GetString(0), nullptr);
-    EXPECT_EQ(*pool.GetString(0), u"x");
-    EXPECT_EQ(pool.GetString(1), nullptr);
-    EXPECT_EQ(pool.GetString(kEmptyText), nullptr);
+    EXPECT_EQ(pool.GetString(0), u"x");
+    EXPECT_EQ(pool.GetString(1), std::nullopt);
+    EXPECT_EQ(pool.GetString(kEmptyText), std::nullopt);
 }
 
 struct LongTextCase {
@@ -142,7 +142,7 @@ TEST_P(LongTextTest, IsCutToWhatALengthFieldCanHoldWithoutSplittingAPair) {
     CTagStringPool pool;
     const std::uint32_t index = pool.Intern(GetParam().text.c_str());
     ASSERT_EQ(index, 0u);
-    const std::u16string& entry = pool.Entries().at(0);
+    const std::u16string entry = pool.Entries().at(0);
     EXPECT_EQ(entry.size(), GetParam().pooledUnits);
     EXPECT_FALSE(entry.back() >= 0xD800 && entry.back() <= 0xDBFF) << "a pair was split";
     // A second text with the same beginning pools onto the cut entry.
@@ -159,5 +159,53 @@ INSTANTIATE_TEST_SUITE_P(
                     // The pair fits in units 65533 and 65534.
                     LongTextCase{"pair_before_the_cut", std::wstring(65533, L'a') + L"\U0001F600b", 65535}),
     tagfiletest::CaseLabel());
+
+// Texts as a tag list stores them pool exactly as their wide form does: same indices, same entries,
+// same buckets, whichever form comes first. The ASCII ones are pooled without conversion; the
+// others (and ASCII too long for an entry) through UTF-16, where forms that differ as stored but not
+// as UTF-16 meet.
+TEST(TagStringPool, StoredTextsPoolAsTheirWideForm) {
+    const std::vector<std::wstring> texts = {
+        L"Program:Main.Motor_1",
+        L"Motor 1 drive",
+        L"Program:Main.Motor_1",
+        std::wstring(L"ab\0cd", 5),
+        L"ab",
+        L"\uBAA8\uD130 \uC804\uC6D0\nline 2",
+        L"\U0001F600x",
+        std::wstring{wchar_t(0xD83D), wchar_t(0xDE00), L'x'},  // the same UTF-16 units, stored apart
+        std::wstring{wchar_t(0x110000)},                       // U+FFFD in UTF-16
+        L"\uFFFD",
+        L"\u043E",
+        L"A",
+        std::wstring(70000, L'a'),
+        std::wstring(65535, L'a'),
+        std::wstring(65536, L'a') + L"\u00E9",
+        L"",
+        L"Motor 1 drive",
+    };
+    CTagStringPool wide;
+    CTagStringPool stored;
+    CTagStringPool mixed;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        std::string form;
+        devodi2::AppendTagText(texts[i], form);
+        const std::uint32_t index = wide.Intern(texts[i].c_str());
+        EXPECT_EQ(stored.InternStored(form), index) << "text " << i;
+        if (i % 2 == 0) {
+            EXPECT_EQ(mixed.InternStored(form), index) << "text " << i;
+            EXPECT_EQ(mixed.Intern(texts[i].c_str()), index) << "text " << i;
+        } else {
+            EXPECT_EQ(mixed.Intern(texts[i].c_str()), index) << "text " << i;
+            EXPECT_EQ(mixed.InternStored(form), index) << "text " << i;
+        }
+    }
+    EXPECT_EQ(stored.Entries(), wide.Entries());
+    EXPECT_EQ(mixed.Entries(), wide.Entries());
+    for (std::size_t bucket = 0; bucket < CTagStringPool::kBucketCount; ++bucket) {
+        EXPECT_EQ(stored.Bucket(bucket), wide.Bucket(bucket)) << "bucket " << bucket;
+        EXPECT_EQ(mixed.Bucket(bucket), wide.Bucket(bucket)) << "bucket " << bucket;
+    }
+}
 
 }  // namespace
