@@ -56,7 +56,8 @@ struct TagDataReadResult {
     std::size_t listIndex = 0;  // for a damaged tag count or text volume: the list where reading
                                 // stopped (the lists before it were kept)
     TagDataDamage damage = damage_none;
-    std::string reason;  // for read_refused
+    std::string
+        reason;  // for read_cannot_open, read_cannot_read and read_refused: the whole-file read's words
 
     // Whether the file was a tag data file that could be read (possibly damaged).
     bool IsTagDataFile() const { return status == read_ok || status == read_damaged; }

@@ -21,7 +21,6 @@
 // trips the guard.
 
 #include <cerrno>
-#include <cstring>
 
 #include "platform/labelservice/tagexport.h"
 #include "tagfile/tagdatafile.h"
@@ -124,15 +123,13 @@ std::string TagDataReadResult::Description() const {
     switch (status) {
         case read_ok:
             return "read";
-        case read_cannot_open:
-            return std::string("cannot open the file: ") + std::strerror(error);
-        case read_cannot_read:
-            return std::string("cannot read the file: ") + std::strerror(error);
         case read_not_tag_data:
             return "not a tag data file";
         case read_unsupported_version:
             return "tag data file version " + std::to_string(value) + " is not supported (only version " +
                    std::to_string(kVersion) + ")";
+        case read_cannot_open:
+        case read_cannot_read:
         case read_refused:
             return reason;
         case read_damaged:
@@ -248,19 +245,14 @@ TagDataReadResult ReadTagDataFile(const std::wstring& path, TagListInfoTable& ta
     const fileapi::WholeFileResult loaded = image.LoadFromFile(path);
     if (!loaded) {
         table.Clear();
-        switch (loaded.status) {
-            case fileapi::whole_file_cannot_open:
-                return Outcome(read_cannot_open, loaded.error);
-            case fileapi::whole_file_read_error:
-                return Outcome(read_cannot_read, loaded.error);
-            case fileapi::whole_file_wrong_header:
-                return Outcome(read_not_tag_data);
-            default: {
-                TagDataReadResult refused = Outcome(read_refused);
-                refused.reason = loaded.Reason(CTagDataReader::FileRule());
-                return refused;
-            }
-        }
+        if (loaded.status == fileapi::whole_file_wrong_header) return Outcome(read_not_tag_data);
+        TagDataReadResult failed =
+            Outcome(loaded.status == fileapi::whole_file_cannot_open  ? read_cannot_open
+                    : loaded.status == fileapi::whole_file_read_error ? read_cannot_read
+                                                                      : read_refused,
+                    loaded.error);
+        failed.reason = loaded.Reason(CTagDataReader::FileRule());
+        return failed;
     }
     return ReadTagDataImage(image, table);
 }

@@ -5,6 +5,7 @@
 #include "apps/taghost/taghostwindow.h"
 
 #include <QDir>
+#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -13,6 +14,7 @@
 #include <QMimeData>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QTableView>
 #include <QUrl>
 
 #include "apps/hostsession/addlist.h"
