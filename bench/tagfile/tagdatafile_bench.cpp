@@ -16,6 +16,7 @@
 #include <unordered_map>
 
 #include "bench/support/comparison.h"
+#include "bench/support/generatedlist.h"
 #include "platform/fileapi/filereplace.h"
 #include "platform/text/text.h"
 #include "tagfile/tagdatafile.h"
@@ -31,12 +32,7 @@ devodi2::TagListInfoTable BigTable() {
     devodi2::TagListInfoTable table;
     const std::int32_t types[] = {34, 150, 151, 152, 512, 1234};
     for (int l = 0; l < kLists; ++l) {
-        devodi2::TagListInfo list;
-        list.name = L"Line " + std::to_wstring(l);
-        list.sourcePath = L"/projects/plant/plc" + std::to_wstring(l) + L".L5X";
-        list.segment = L"2-" + std::to_wstring(l + 1);
-        list.channel = l % 4 + 1;
-        list.sourceTime = 0x01D2345678ABCDEFull + static_cast<std::uint64_t>(l);
+        devodi2::TagListInfo list = benchsupport::GeneratedList(l);
         for (int t = 0; t < kTagsPerList; ++t) {
             devodi2::TagInfo tag;
             tag.name = L"Program:Unit" + std::to_wstring(l) + L"_" + std::to_wstring(t / 500) + L".Motor_" +

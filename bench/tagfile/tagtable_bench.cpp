@@ -15,6 +15,7 @@
 #include <string>
 
 #include "bench/support/comparison.h"
+#include "bench/support/generatedlist.h"
 #include "devodi2/devodi2.h"
 #include "platform/text/text.h"
 #include "registry/taglistinfotable.h"
@@ -50,12 +51,7 @@ void WriteGenerated(bool sharedComments, const std::wstring& path) {
     table.Clear();
     const std::int32_t types[] = {34, 150, 151, 152, 512, 1234};
     for (int l = 0; l < kLists; ++l) {
-        devodi2::TagListInfo list;
-        list.name = L"Line " + std::to_wstring(l);
-        list.sourcePath = L"/projects/plant/plc" + std::to_wstring(l) + L".L5X";
-        list.segment = L"2-" + std::to_wstring(l + 1);
-        list.channel = l % 4 + 1;
-        list.sourceTime = 0x01D2345678ABCDEFull + static_cast<std::uint64_t>(l);
+        devodi2::TagListInfo list = benchsupport::GeneratedList(l);
         for (int t = 0; t < kTagsPerList; ++t) {
             devodi2::TagInfo tag;
             tag.dataType = types[t % 6];
