@@ -136,7 +136,10 @@ AddedTagList AddTagList(vxcore::Project& project, const NewTagList& request) {
     for (std::size_t i = 0; i < ordered.size(); ++i)
         entries[static_cast<std::int32_t>(i)] = std::move(ordered[i]);
     devodi2::LoadTagListInfoTable(&project);
-    CVIROdozovAzaza::GetInstance()->RegisterSource(added.channel, segment.segment.c_str(),
+    // The segment as the table now holds it: read back from the route the project stores.
+    STTagListInfo2 stored;
+    devodi2::GetTagListInfo(position, &stored);
+    CVIROdozovAzaza::GetInstance()->RegisterSource(added.channel, stored.segment.c_str(),
                                                    request.sourcePath.c_str(), -1);
     added.index = position;
     added.name = name;
