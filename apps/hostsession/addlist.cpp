@@ -1,5 +1,7 @@
 #include "apps/hostsession/addlist.h"
 
+#include "apps/hostsession/liststate.h"
+
 #include <vector>
 
 #include "devodi2/devodi2.h"
@@ -7,7 +9,6 @@
 #include "manager/listorder.h"
 #include "platform/labelservice/labelservice.h"
 #include "platform/text/text.h"
-#include "platform/voredo/voredo.h"
 #include "platform/vxcore/project.h"
 #include "registry/listlimits.h"
 
@@ -33,12 +34,6 @@ std::string SegmentRefusal(SegmentVerdict verdict, const std::wstring& typed) {
             break;
     }
     return {};
-}
-
-std::string PlcCaption(int plcType) {
-    std::wstring caption;
-    GetPlcCaption(plcType, &caption);
-    return text::ToUtf8(caption);
 }
 
 AddedTagList Refused(std::string why, bool aboutSource = false) {

@@ -6,6 +6,7 @@
 #include "platform/fileapi/fileapi.h"
 #include "platform/labelservice/labelservice.h"
 #include "platform/text/text.h"
+#include "platform/voredo/voredo.h"
 
 namespace hostsession {
 namespace {
@@ -52,6 +53,12 @@ const char* SourceStateWord(SourceState state) {
             return "unreadable";
     }
     return "";
+}
+
+std::string PlcCaption(int plcType) {
+    std::wstring caption;
+    GetPlcCaption(plcType, &caption);
+    return text::ToUtf8(caption);
 }
 
 std::string MissingSourceReason(const std::wstring& sourcePath) {

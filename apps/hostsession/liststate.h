@@ -25,6 +25,9 @@ enum class SourceState {
 // The state's word: "current", "changed", "not loaded", "missing", "unreadable".
 const char* SourceStateWord(SourceState state);
 
+// The caption of a PLC type as the PLC manager gives it ("Modbus TCP"), in UTF-8.
+std::string PlcCaption(int plcType);
+
 // Why a list's tags could not be loaded when no file stands at its source path.
 std::string MissingSourceReason(const std::wstring& sourcePath);
 

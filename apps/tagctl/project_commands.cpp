@@ -23,7 +23,6 @@
 #include "platform/fileapi/fileapi.h"
 #include "platform/labelservice/labelservice.h"
 #include "platform/text/text.h"
-#include "platform/voredo/voredo.h"
 #include "registry/labelcontainer.h"
 #include "registry/taglistinfotable.h"
 #include "tagfile/tagdatafile.h"
@@ -91,12 +90,6 @@ std::string PlcTypeKeywords() {
     for (const auto& info : vxcore::KnownPlcTypes())
         names += (names.empty() ? "" : ", ") + std::string(info.keyword);
     return names;
-}
-
-std::string Caption(int plcType) {
-    std::wstring caption;
-    GetPlcCaption(plcType, &caption);
-    return Utf8(caption);
 }
 
 // A list named by its index (as project-lists shows it) or by its name.
@@ -243,7 +236,8 @@ int RunLists(const Arguments& args) {
         for (int c = 0; c < vxcore::kChannelCount; ++c) {
             const int type = session.Project().PlcTypeOf(c);
             if (type != 0)
-                channels.push_back(Json{{"channel", c + 1}, {"plcType", type}, {"caption", Caption(type)}});
+                channels.push_back(
+                    Json{{"channel", c + 1}, {"plcType", type}, {"caption", hostsession::PlcCaption(type)}});
         }
         Json lists = Json::array();
         for (std::size_t i = 0; i < Table().Count(); ++i) {
@@ -259,7 +253,7 @@ int RunLists(const Arguments& args) {
     }
     for (int c = 0; c < vxcore::kChannelCount; ++c) {
         const int type = session.Project().PlcTypeOf(c);
-        if (type != 0) std::printf("channel %d: %s\n", c + 1, Caption(type).c_str());
+        if (type != 0) std::printf("channel %d: %s\n", c + 1, hostsession::PlcCaption(type).c_str());
     }
     std::size_t nameWidth = 4;
     for (const auto& list : Table().Lists()) nameWidth = std::max(nameWidth, Utf8(list.name).size());

@@ -1,5 +1,7 @@
 #include "apps/taghost/projectprompts.h"
 
+#include "apps/taghost/pathtext.h"
+
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QObject>
@@ -15,8 +17,7 @@ bool AskOpenReadOnly(QWidget* parent, const hostsession::Result& refused) {
 bool AskOverwriteUnreadable(QWidget* parent, const std::vector<hostsession::UnreadableFile>& files) {
     QString list;
     for (const auto& file : files) {
-        list += QStringLiteral("%1 (%2)\n")
-                    .arg(QString::fromStdString(file.file.string()), QString::fromStdString(file.reason));
+        list += QStringLiteral("%1 (%2)\n").arg(FromPath(file.file), QString::fromStdString(file.reason));
     }
     return QMessageBox::question(
                parent, QObject::tr("Save Project"),

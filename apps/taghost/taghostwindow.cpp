@@ -29,7 +29,6 @@
 
 #include "devodi2/devodi2.h"
 #include "devodi2/hostmessage.h"
-#include "platform/voredo/voredo.h"
 #include "platform/vxcore/project.h"
 #include "platform/vxcore/vxcore.h"
 
@@ -42,9 +41,7 @@ constexpr int kPlcTypes[] = {0, vxcore::plctype_logix_ethernet, vxcore::plctype_
 
 QString PlcCaption(int plcType) {
     if (plcType == 0) return QObject::tr("No PLC");
-    std::wstring caption;
-    GetPlcCaption(plcType, &caption);
-    return QString::fromStdWString(caption);
+    return QString::fromStdString(hostsession::PlcCaption(plcType));
 }
 
 const char* kProjectFilter = "Projects (*.vxproj);;All files (*)";
@@ -136,7 +133,7 @@ void TagHostWindow::BuildMenus() {
     file->addAction(tr("Save Project &As..."), QKeySequence::SaveAs, this, &TagHostWindow::OnSaveAs);
     file->addSeparator();
     file->addAction(tr("&Quit"), QKeySequence::Quit, this, &QWidget::close);
-    UpdateRecentMenu();
+    ShowRecent(RecentProjects());
 
     QMenu* tags = menuBar()->addMenu(tr("&Tags"));
     tags->addAction(tr("Tag &Manager..."), QKeySequence(tr("Ctrl+M")), this, &TagHostWindow::OpenTagManager);
@@ -229,10 +226,6 @@ void TagHostWindow::UpdateChannelMenus() {
             action->setChecked(action->data().toInt() == type);
         }
     }
-}
-
-void TagHostWindow::UpdateRecentMenu() {
-    ShowRecent(RecentProjects());
 }
 
 void TagHostWindow::ShowRecent(const QStringList& recent) {

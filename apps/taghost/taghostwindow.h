@@ -105,7 +105,6 @@ private:
     hostsession::Result OpenProjectLogged(const std::filesystem::path& file,
                                           const hostsession::OpenOptions& options, bool quietWhenLocked);
     void UpdateChannelMenus();
-    void UpdateRecentMenu();
     void ShowRecent(const QStringList& recent);
     void RememberRecent(const std::filesystem::path& file);
     // Re-reads the states after a watched file or folder changed and tells which lists turned.
