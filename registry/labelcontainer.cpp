@@ -1,7 +1,6 @@
 #include "registry/labelcontainer.h"
 
-#include <algorithm>
-#include <string_view>
+#include <utility>
 
 namespace devodi2 {
 namespace {
@@ -15,23 +14,8 @@ void CVIROdozovAzazaContainerImpl::AddLabel(const wchar_t* name, int dataType, s
     tags_.Append(dataType, dimensions, name != nullptr ? name : L"", comment != nullptr ? comment : L"");
 }
 
-namespace {
-
-// A text up to its first zero, as AddLabel takes it.
-std::wstring_view UpToZero(const std::wstring& text) {
-    return std::wstring_view(text).substr(0, std::min(text.find(L'\0'), text.size()));
-}
-
-}  // namespace
-
-void CVIROdozovAzazaContainerImpl::TakeLabels(std::vector<labelservice::Label>& labels) {
-    std::size_t chars = 0;
-    for (const auto& label : labels) chars += label.name.size() + label.comment.size() + 2;
-    tags_.reserve(tags_.size() + labels.size(), tags_.TextBytes() + chars);
-    for (const auto& label : labels)
-        tags_.Append(label.dataType, label.dimensions, UpToZero(label.name), UpToZero(label.comment));
-    // The texts were reserved for Latin names; what the delivery did not use is given back.
-    tags_.shrink_to_fit();
+void CVIROdozovAzazaContainerImpl::TakeBatch(labelservice::LabelBatch& labels) {
+    tags_.Adopt(std::move(labels));
 }
 
 CVIROdozovAzaza& LabelService() {

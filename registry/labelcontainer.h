@@ -7,13 +7,13 @@
 
 namespace devodi2 {
 
-// The container the label service fills: each AddLabel appends one tag, TakeLabels
-// all of a delivery, unchanged, into the compact form a list keeps.
+// The container the label service fills: each AddLabel appends one tag; TakeBatch takes a whole
+// delivery over, already in the compact form a list keeps.
 class CVIROdozovAzazaContainerImpl final : public CVIROdozovAzazaContainer {
 public:
     void AddLabel(const wchar_t* name, int dataType, std::vector<int>& dimensions,
                   const wchar_t* comment) override;
-    void TakeLabels(std::vector<labelservice::Label>& labels) override;
+    void TakeBatch(labelservice::LabelBatch& labels) override;
 
     TagStore& Tags() { return tags_; }
 

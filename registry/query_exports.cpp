@@ -4,7 +4,7 @@
 #include "registry/exportboundary.h"
 #include "registry/tagchangelog.h"
 #include "registry/taglistinfotable.h"
-#include "registry/tagtext.h"
+#include "platform/text/tagtext.h"
 
 namespace devodi2 {
 namespace {

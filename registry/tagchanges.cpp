@@ -3,7 +3,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "registry/tagtext.h"
+#include "platform/text/tagtext.h"
 
 namespace devodi2 {
 namespace {

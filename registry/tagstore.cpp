@@ -5,21 +5,9 @@
 #include <functional>
 #include <stdexcept>
 
-#include "registry/tagtext.h"
+#include "platform/text/tagtext.h"
 
 namespace devodi2 {
-namespace {
-
-// A text's length leads it, 7 bits a byte, low bits first.
-void AppendLength(std::size_t length, std::string& out) {
-    while (length >= 0x80) {
-        out.push_back(static_cast<char>(0x80 | (length & 0x7F)));
-        length >>= 7;
-    }
-    out.push_back(static_cast<char>(length));
-}
-
-}  // namespace
 
 TagStore::TagStore(std::initializer_list<TagInfo> tags) {
     reserve(tags.size());
@@ -139,6 +127,21 @@ void TagStore::AppendStored(std::int32_t dataType, std::span<const std::int32_t>
     records_.push_back(record);
 }
 
+void TagStore::Adopt(labelservice::LabelBatch&& labels) {
+    if (records_.empty()) {
+        records_ = std::move(labels.records);
+        texts_ = std::move(labels.texts);
+        // The batch's room was a guess; a list kept for long holds at most twice what it uses.
+        if (records_.capacity() > 2 * records_.size()) records_.shrink_to_fit();
+        if (texts_.capacity() > 2 * texts_.size()) texts_.shrink_to_fit();
+    } else {
+        records_.reserve(records_.size() + labels.size());
+        for (std::size_t i = 0; i < labels.size(); ++i)
+            AppendStored(labels.DataType(i), labels.Dimensions(i), labels.NameText(i), labels.CommentText(i));
+    }
+    labels.clear();
+}
+
 void TagStore::Append(std::int32_t dataType, std::span<const std::int32_t> dimensions, std::wstring_view name,
                       std::wstring_view comment) {
     scratch_.clear();
@@ -181,15 +184,7 @@ bool TagStore::Holds(std::string_view text) const {
 }
 
 std::string_view TagStore::TextAt(std::uint32_t offset) const {
-    if (offset == kNoText) return {};
-    const char* at = texts_.data() + offset;
-    std::size_t length = 0;
-    for (unsigned shift = 0;; shift += 7) {
-        const auto byte = static_cast<unsigned char>(*at++);
-        length |= std::size_t{byte & 0x7Fu} << shift;
-        if (byte < 0x80) break;
-    }
-    return {at, length};
+    return labelservice::StoredTextAt(texts_, offset);
 }
 
 std::uint32_t TagStore::StoreText(std::string_view stored) {
@@ -198,7 +193,7 @@ std::uint32_t TagStore::StoreText(std::string_view stored) {
     if (texts_.size() + stored.size() + 8 >= kNoText)
         throw std::length_error("a tag list's texts exceed 4 GiB");
     const auto offset = static_cast<std::uint32_t>(texts_.size());
-    AppendLength(stored.size(), texts_);
+    labelservice::AppendStoredLength(stored.size(), texts_);
     texts_.append(stored);
     return offset;
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/labelservice/labelbatch.h"
 #include "registry/taginfo.h"
 
 namespace devodi2 {
@@ -71,6 +72,8 @@ public:
     // Appends a tag whose texts are given in stored form.
     void AppendStored(std::int32_t dataType, std::span<const std::int32_t> dimensions, std::string_view name,
                       std::string_view comment);
+    // Takes a delivered batch's blocks over as the tags of an empty store (else appends its tags).
+    void Adopt(labelservice::LabelBatch&& labels);
     // Appends a tag of wide texts.
     void Append(std::int32_t dataType, std::span<const std::int32_t> dimensions, std::wstring_view name,
                 std::wstring_view comment);
@@ -90,17 +93,10 @@ public:
     friend bool operator==(const TagStore& a, const std::vector<TagInfo>& b);
 
 private:
-    static constexpr std::uint32_t kNoText = 0xFFFFFFFF;
-    static constexpr std::size_t kInlineDimensions = 3;
-
-    struct Record {
-        std::uint32_t name = kNoText;  // offset of the text's length in texts_
-        std::uint32_t comment = kNoText;
-        std::int32_t dataType = 0;
-        std::uint32_t dimensionCount = 0;
-        // The dimensions; over three, the first is the offset in texts_ where all of them lie.
-        std::int32_t dimensions[kInlineDimensions] = {};
-    };
+    // The label service delivers its batches in this layout, so that a list takes them over whole.
+    using Record = labelservice::LabelRecord;
+    static constexpr std::uint32_t kNoText = Record::kNoText;
+    static constexpr std::size_t kInlineDimensions = Record::kInlineDimensions;
 
     std::string_view TextAt(std::uint32_t offset) const;
     bool Holds(std::string_view text) const;

@@ -1,7 +1,7 @@
 #include "tagfile/tagdatareader.h"
 
 #include "platform/fileapi/fileapi.h"
-#include "registry/tagtext.h"
+#include "platform/text/tagtext.h"
 #include "tagfile/tagdataformat.h"
 
 namespace devodi2 {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/text/text.h"
-#include "registry/tagtext.h"
+#include "platform/text/tagtext.h"
 #include "tagfile/tagdataformat.h"
 
 namespace devodi2 {

@@ -14,8 +14,8 @@ namespace tagctl {
 namespace {
 
 // Writes each delivered label as JSON the moment it arrives: the tags are never gathered, so the
-// output costs no memory beyond the service's own. Texts count up to their first zero, as the
-// library's container takes them (the interface's TakeLabels hands each label to AddLabel).
+// output costs no memory beyond the service's own (the interface's TakeBatch hands each label to
+// AddLabel, its texts up to their first zero, as the library's container keeps them).
 class JsonContainer final : public CVIROdozovAzazaContainer {
 public:
     explicit JsonContainer(std::FILE* file) : writer_(file) {}

@@ -34,7 +34,7 @@ void ReadExport(benchmark::State& state, const char* relative, labelservice::Exp
             return;
         }
         labels = result.labels.size();
-        benchmark::DoNotOptimize(result.labels.data());
+        benchmark::DoNotOptimize(result.labels.texts.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
     state.counters["labels"] = static_cast<double>(labels);

@@ -17,7 +17,7 @@ inline int FuzzReader(const std::uint8_t* data, std::size_t size, labelservice::
     // A failure says why and delivers nothing; a success has no error text.
     if (result.ok != result.error.empty()) std::abort();
     if (!result.ok && !result.labels.empty()) std::abort();
-    for (const auto& label : result.labels) {
+    for (const auto& label : labelservice::DecodeLabels(result.labels)) {
         if (label.name.empty()) std::abort();
         for (const auto dimension : label.dimensions) {
             if (dimension <= 0) std::abort();

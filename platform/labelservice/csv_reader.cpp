@@ -3,6 +3,7 @@
 // TYPE,SCOPE,ROUTINE,COMMENT,OWNING_ELEMENT,LOCATION before rung comments) and one row per item.
 
 #include <deque>
+#include <functional>
 #include <limits>
 #include <string>
 #include <unordered_map>
@@ -102,10 +103,10 @@ private:
 };
 
 // "DINT[4,8]" → "DINT" and [4, 8]. False when the brackets do not hold positive numbers.
-bool SplitDataType(std::string_view text, std::string& typeName, std::vector<std::int32_t>& dimensions) {
+bool SplitDataType(std::string_view text, std::string_view& typeName, std::vector<std::int32_t>& dimensions) {
     dimensions.clear();
     const auto open = text.find('[');
-    typeName = std::string(text.substr(0, open));
+    typeName = text.substr(0, open);
     if (open == std::string_view::npos) return true;
     if (text.back() != ']') return false;
     std::int64_t value = -1;
@@ -146,9 +147,15 @@ bool NoExternalAccess(std::string_view attributes) {
             attributes[at + 4] == ' ');
 }
 
-std::string StripProgramPrefix(std::string scope) {
-    if (StartsWithNoCase(scope, "PROGRAM:")) scope.erase(0, 8);
-    return scope;
+std::string_view StripProgramPrefix(std::string_view scope) {
+    return StartsWithNoCase(scope, "PROGRAM:") ? scope.substr(8) : scope;
+}
+
+bool IsAscii(std::string_view bytes) {
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    }
+    return true;
 }
 
 // The key of a tag's comments: scope and name in upper case, into a buffer that is reused.
@@ -162,13 +169,21 @@ const std::string& CommentKey(std::string& key, std::string_view scope, std::str
 
 class CsvTagFile {
 public:
-    CsvTagFile(bool utf8, const ReadOptions& options) : utf8_(utf8), options_(options) {}
+    CsvTagFile(std::string_view bytes, const ReadOptions& options)
+        : bytes_(bytes), utf8_(text::IsValidUtf8(bytes)), options_(options) {}
 
-    std::wstring Text(std::string_view field) const {
-        return utf8_ ? text::FromUtf8(field) : FromWindows1252(field);
+    std::string Utf8(std::string_view field) const {
+        return utf8_ ? std::string(field) : FromWindows1252(field);
     }
-    std::string Name(std::string_view field) const {
-        return utf8_ ? std::string(field) : text::ToUtf8(FromWindows1252(field));
+
+    // A field as UTF-8 that lasts until the labels are built: where it lies in the file when it stands
+    // there as it is (not unquoted, not in another encoding).
+    std::string_view Lasting(std::string_view field) {
+        const std::less<const char*> before;
+        const bool inFile = !before(field.data(), bytes_.data()) &&
+                            !before(bytes_.data() + bytes_.size(), field.data() + field.size());
+        if (inFile && (utf8_ || IsAscii(field))) return field;
+        return texts_.Keep(Utf8(field));
     }
 
     bool Row(const std::vector<std::string_view>& fields, std::size_t line, std::string& error) {
@@ -188,26 +203,26 @@ public:
         }
         // Parameters and local tags of Add-On Instructions ("Name:AOI" scopes) are not tags.
         if (EndsWithNoCase(fields[kScope], ":AOI")) return true;
-        const std::string scope = StripProgramPrefix(Name(fields[kScope]));
-        const std::string name = Name(fields[kName]);
+        const std::string_view scope = StripProgramPrefix(fields[kScope]);
         if (kind == "COMMENT") {
-            AddComment(scope, name, Name(fields[kSpecifier]), fields[kDescription]);
+            AddComment(Utf8(scope), Utf8(fields[kName]), Utf8(fields[kSpecifier]), fields[kDescription]);
             return true;
         }
         if (fields.size() > kAttributes && NoExternalAccess(fields[kAttributes])) return true;
         if (!RoomForDeclaration(tags_.size(), options_, error)) return false;
         TagDeclaration tag;
-        tag.program = scope;
-        tag.name = name;
-        tag.description = DecodeDollarEscapes(Text(fields[kDescription]));
-        if (!fields[kDataType].empty() && !SplitDataType(fields[kDataType], tag.typeName, tag.dimensions)) {
+        tag.program = Lasting(scope);
+        tag.name = Lasting(fields[kName]);
+        tag.description = KeepDecoded(Lasting(fields[kDescription]), texts_);
+        if (!fields[kDataType].empty() &&
+            !SplitDataType(Lasting(fields[kDataType]), tag.typeName, tag.dimensions)) {
             error = "line " + std::to_string(line) + ": cannot read the data type '" +
                     std::string(fields[kDataType]) + "'";
             return false;
         }
         if (kind == "ALIAS") {
             tag.alias = true;
-            tag.aliasFor = Name(fields[kSpecifier]);
+            tag.aliasFor = Lasting(fields[kSpecifier]);
         }
         tags_.push_back(std::move(tag));
         return true;
@@ -236,14 +251,16 @@ private:
             !EqualsNoCase(std::string_view(operand).substr(0, name.size()), name))
             return;
         comments_[CommentKey(key_, scope, name)][UpperAscii(operand.substr(name.size()))] =
-            DecodeDollarEscapes(Text(comment));
+            DecodeDollarEscapes(Utf8(comment));
     }
 
+    std::string_view bytes_;
     bool utf8_;
     const ReadOptions& options_;
     bool tagHeaderSeen_ = false;
     std::vector<TagDeclaration> tags_;
-    std::unordered_map<std::string, std::unordered_map<std::string, std::wstring>> comments_;
+    DeclarationTexts texts_;
+    std::unordered_map<std::string, std::unordered_map<std::string, std::string>> comments_;
     std::string key_;  // the buffer of CommentKey
 };
 
@@ -252,7 +269,7 @@ private:
 ReadResult ReadCsv(std::string_view bytes, const ReadOptions& options) {
     ReadResult result;
     bytes = StripUtf8Bom(bytes);
-    CsvTagFile file(text::IsValidUtf8(bytes), options);
+    CsvTagFile file(bytes, options);
     CsvRecords records(bytes);
     std::vector<std::string_view> fields;
     while (records.Next(fields)) {

@@ -98,18 +98,19 @@ private:
 
 // Attribute lists "(Key := value, COMMENT.MEMBER := "text", ...)".
 struct Attributes {
-    std::wstring description;
+    std::string_view description;  // as written, escapes not yet decoded
     bool noAccess = false;
     bool stringFamily = false;
     bool hidden = false;
-    std::unordered_map<std::string, std::wstring> comments;
+    std::unordered_map<std::string, std::string> comments;
 };
 
-std::wstring StringValue(std::string_view value) {
+// A string value as written between its quotes.
+std::string_view StringValue(std::string_view value) {
     value = Trim(value);
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
         value = value.substr(1, value.size() - 2);
-    return DecodeDollarEscapes(text::FromUtf8(value));
+    return value;
 }
 
 // The attributes between the parentheses at [begin, end).
@@ -133,7 +134,7 @@ Attributes ParseAttributes(const Scanner& scanner, std::size_t begin, std::size_
             } else if (key == "HIDDEN") {
                 attributes.hidden = value == "1" || UpperAscii(value) == "YES";
             } else if (key.starts_with("COMMENT") && key.size() > 7 && (key[7] == '.' || key[7] == '[')) {
-                attributes.comments[key.substr(7)] = StringValue(value);
+                attributes.comments[key.substr(7)] = DecodeDollarEscapes(StringValue(value));
             }
         }
         at = itemEnd + 1;
@@ -169,7 +170,7 @@ private:
         }
     }
 
-    std::string Word() {
+    std::string_view Word() {
         if (pos_ >= source_.size()) throw L5kError{pos_, "the file ends where a name was expected"};
         const std::size_t start = pos_;
         while (pos_ < source_.size() && IsWordChar(source_[pos_])) ++pos_;
@@ -179,7 +180,7 @@ private:
                 c >= 0x20 && c < 0x7F ? std::string("'") + c + "'" : "a control or binary byte";
             throw L5kError{pos_, "unexpected " + shown};
         }
-        return std::string(source_.substr(start, pos_ - start));
+        return source_.substr(start, pos_ - start);
     }
 
     bool Peek(std::string_view text) {
@@ -227,7 +228,7 @@ private:
 
     void Block() {
         const std::size_t start = pos_;
-        const std::string word = Word();
+        const std::string_view word = Word();
         const std::string keyword = UpperAscii(word);
         if (Peek(":=")) {  // a setting such as IE_VER := 2.28;
             EndStatement();
@@ -235,10 +236,10 @@ private:
         }
         if (keyword.starts_with("END_")) {
             if (blocks_.empty() || blocks_.back() != keyword.substr(4)) {
-                throw L5kError{start, word + " without its opening block"};
+                throw L5kError{start, std::string(word) + " without its opening block"};
             }
             blocks_.pop_back();
-            if (keyword == "END_PROGRAM") program_.clear();
+            if (keyword == "END_PROGRAM") program_ = {};
             return;
         }
         if (keyword == "CONTROLLER") {
@@ -273,8 +274,8 @@ private:
         }
     }
 
-    void RequireController(std::size_t at, const std::string& word) {
-        if (blocks_.empty()) throw L5kError{at, word + " outside the CONTROLLER block"};
+    void RequireController(std::size_t at, std::string_view word) {
+        if (blocks_.empty()) throw L5kError{at, std::string(word) + " outside the CONTROLLER block"};
     }
 
     // Skips to the END_<keyword> that starts a line (CONFIG blocks may close on their first line).
@@ -302,9 +303,10 @@ private:
             SkipSpace();
             const std::size_t start = pos_;
             if (pos_ >= source_.size()) throw L5kError{start, "TAG block without END_TAG"};
-            const std::string name = Word();
+            const std::string_view name = Word();
             if (UpperAscii(name) == "END_TAG") return;
-            if (UpperAscii(name).starts_with("END_")) throw L5kError{start, name + " inside a TAG block"};
+            if (UpperAscii(name).starts_with("END_"))
+                throw L5kError{start, std::string(name) + " inside a TAG block"};
             TagDeclaration tag;
             tag.program = program_;
             tag.name = name;
@@ -319,17 +321,17 @@ private:
                 pos_ += 2;
                 const std::size_t targetEnd = scanner_.FindAtDepthZero(pos_, "(;", "an alias");
                 tag.alias = true;
-                tag.aliasFor = std::string(Trim(source_.substr(pos_, targetEnd - pos_)));
+                tag.aliasFor = Trim(source_.substr(pos_, targetEnd - pos_));
                 pos_ = targetEnd;
             } else {
-                throw L5kError{pos_,
-                               "tag " + name + ": expected ':' and a data type, or OF and an alias target"};
+                throw L5kError{pos_, "tag " + std::string(name) +
+                                         ": expected ':' and a data type, or OF and an alias target"};
             }
-            const Attributes attributes = OptionalAttributes();
+            Attributes attributes = OptionalAttributes();
             EndStatement();
             if (attributes.noAccess) continue;
-            tag.description = attributes.description;
-            tag.comments = attributes.comments;
+            tag.description = KeepDecoded(attributes.description, texts_);
+            tag.comments = std::move(attributes.comments);
             if (std::string refusal; !RoomForDeclaration(tags_.size(), options_, refusal)) {
                 throw L5kError{pos_, refusal};
             }
@@ -342,27 +344,27 @@ private:
     void DataTypeBlock() {
         SkipSpace();
         TypeDef type;
-        type.name = Word();
+        type.name = std::string(Word());
         type.stringFamily = OptionalAttributes().stringFamily;
         for (;;) {
             SkipSpace();
             if (pos_ >= source_.size()) throw L5kError{pos_, "DATATYPE block without END_DATATYPE"};
             const std::size_t start = pos_;
-            const std::string typeName = Word();
+            const std::string_view typeName = Word();
             if (UpperAscii(typeName) == "END_DATATYPE") break;
             if (UpperAscii(typeName).starts_with("END_"))
-                throw L5kError{start, typeName + " inside a DATATYPE block"};
+                throw L5kError{start, std::string(typeName) + " inside a DATATYPE block"};
             MemberDef member;
-            member.typeName = typeName;
+            member.typeName = std::string(typeName);
             member.bit = UpperAscii(typeName) == "BIT";
             SkipSpace();
-            member.name = Word();
+            member.name = std::string(Word());
             member.dimensions = OptionalDimensions();
             const std::size_t attributesAt = scanner_.FindAtDepthZero(pos_, "(;", "a member");
             pos_ = attributesAt;
             const Attributes attributes = OptionalAttributes();
             EndStatement();
-            member.description = attributes.description;
+            member.description = DecodeDollarEscapes(attributes.description);
             member.hidden = attributes.hidden;
             member.noAccess = attributes.noAccess;
             type.members.push_back(std::move(member));
@@ -375,10 +377,11 @@ private:
     const ReadOptions& options_;
     std::size_t pos_ = 0;
     std::vector<std::string> blocks_;
-    std::string program_;
+    std::string_view program_;
     bool sawController_ = false;
     TypeCatalog types_;
     std::vector<TagDeclaration> tags_;
+    DeclarationTexts texts_;
 };
 
 std::size_t LineOf(std::string_view source, std::size_t position) {

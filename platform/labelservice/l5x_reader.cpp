@@ -21,24 +21,24 @@ bool IsContext(pugi::xml_node node) {
     return false;
 }
 
-// UTF-8 text as characters, line ends as LF.
-std::wstring WideText(std::string_view utf8) {
-    std::wstring text = text::FromUtf8(utf8);
-    return text.find(L'\r') == std::wstring::npos ? text : NormalizeLineEnds(text);
-}
-
 std::string_view TrimLayout(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r\n");
     if (first == std::string_view::npos) return {};
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
+// Text with line ends as LF: where it lies in the document, unless it has a CR (the parse turns line
+// ends into LF, but not a CR written as "&#13;").
+std::string_view LineEndsAsLf(std::string_view text, DeclarationTexts& texts) {
+    return text.find('\r') == std::string_view::npos ? text : texts.Keep(NormalizeLineEnds(text));
+}
+
 // The text of an element: its CDATA sections (whitespace around them is layout), else its text trimmed.
-std::wstring ElementText(pugi::xml_node element) {
+std::string_view ElementText(pugi::xml_node element, DeclarationTexts& texts) {
     const auto first = element.first_child();
     if (first && !first.next_sibling()) {  // one piece, as exports write it: nothing to join
-        if (first.type() == pugi::node_cdata) return WideText(first.value());
-        if (first.type() == pugi::node_pcdata) return WideText(TrimLayout(first.value()));
+        if (first.type() == pugi::node_cdata) return LineEndsAsLf(first.value(), texts);
+        if (first.type() == pugi::node_pcdata) return LineEndsAsLf(TrimLayout(first.value()), texts);
     }
     std::string cdata;
     std::string plain;
@@ -51,7 +51,7 @@ std::wstring ElementText(pugi::xml_node element) {
             plain += child.value();
         }
     }
-    return WideText(hasCdata ? std::string_view(cdata) : TrimLayout(plain));
+    return LineEndsAsLf(texts.Keep(hasCdata ? std::move(cdata) : std::string(TrimLayout(plain))), texts);
 }
 
 class L5xFile {
@@ -63,17 +63,16 @@ public:
         if (fileLanguage_.empty()) fileLanguage_ = controller.attribute("CurrentLanguage").value();
     }
 
-    // Takes the types and tag declarations out of the document; the document is not used afterwards.
+    // Takes the types and tag declarations out of the document, which must stay until Build.
     bool Collect(ReadResult& result) {
         ReadTypes();
-        tags_.reserve(CountTags());
         const auto controllerTags = controller_.child("Tags");
         const bool controllerContext = IsContext(controllerTags);
         for (const auto tag : controllerTags.children("Tag")) {
             if (!AddTag(tag, {}, controllerContext, result.error)) return false;
         }
         for (const auto program : controller_.child("Programs").children("Program")) {
-            const std::string programName = program.attribute("Name").value();
+            const std::string_view programName = program.attribute("Name").value();
             const auto programTags = program.child("Tags");
             const bool programContext = IsContext(programTags);
             for (const auto tag : programTags.children("Tag")) {
@@ -88,21 +87,8 @@ public:
     }
 
 private:
-    // An upper bound of the tags, for room: the children of the Tags elements, whatever their names.
-    std::size_t CountTags() const {
-        const auto children = [](pugi::xml_node tags) {
-            std::size_t count = 0;
-            for (auto child = tags.first_child(); child; child = child.next_sibling()) ++count;
-            return count;
-        };
-        std::size_t count = children(controller_.child("Tags"));
-        for (const auto program : controller_.child("Programs").children("Program"))
-            count += children(program.child("Tags"));
-        return count;
-    }
-
     // A description or comment: plain, or one LocalizedDescription/LocalizedComment per language.
-    std::wstring Documentation(pugi::xml_node element) const {
+    std::string_view Documentation(pugi::xml_node element) {
         pugi::xml_node localized;
         for (const auto child : element.children()) {
             if (child.type() == pugi::node_element && std::strncmp(child.name(), "Localized", 9) == 0) {
@@ -110,12 +96,13 @@ private:
                 break;
             }
         }
-        if (!localized) return ElementText(element);
+        if (!localized) return ElementText(element, texts_);
         for (const std::string& wanted : {language_, fileLanguage_}) {
             if (wanted.empty()) continue;
-            if (const auto match = FindLanguage(element, localized.name(), wanted)) return ElementText(match);
+            if (const auto match = FindLanguage(element, localized.name(), wanted))
+                return ElementText(match, texts_);
         }
-        return ElementText(localized);
+        return ElementText(localized, texts_);
     }
 
     // The localized element for a language: exactly ("de-DE"), else by its primary part ("de").
@@ -148,7 +135,7 @@ private:
                 const long count = member.attribute("Dimension").as_int();
                 if (count > 0) m.dimensions.push_back(static_cast<std::int32_t>(count));
                 if (const auto description = member.child("Description"))
-                    m.description = Documentation(description);
+                    m.description = std::string(Documentation(description));
                 def.members.push_back(std::move(m));
             }
             types_.AddUserType(std::move(def));
@@ -206,7 +193,7 @@ private:
 
     // inContext: whether the nearest Use attribute around the element says Context (the element's
     // own Use attribute, when it has one, decides instead).
-    bool AddTag(pugi::xml_node element, const std::string& program, bool inContext, std::string& error) {
+    bool AddTag(pugi::xml_node element, std::string_view program, bool inContext, std::string& error) {
         const TagAttributes attributes(element);
         if (attributes.use != nullptr ? std::strcmp(attributes.use, "Context") == 0 : inContext) return true;
         if (std::strcmp(TagAttributes::Or(attributes.externalAccess), "None") == 0) return true;
@@ -221,12 +208,13 @@ private:
         tag.alias = std::strcmp(TagAttributes::Or(attributes.tagType), "Alias") == 0;
         tag.aliasFor = TagAttributes::Or(attributes.aliasFor);
         if (!ParseDimensions(TagAttributes::Or(attributes.dimensions), tag.dimensions)) {
-            error = "tag " + tag.name + ": cannot read Dimensions=\"" +
+            error = "tag " + std::string(tag.name) + ": cannot read Dimensions=\"" +
                     TagAttributes::Or(attributes.dimensions) + "\"";
             return false;
         }
         if (tag.dimensions.size() > kMaxDimensions) {
-            error = "tag " + tag.name + ": more than " + std::to_string(kMaxDimensions) + " dimensions";
+            error = "tag " + std::string(tag.name) + ": more than " + std::to_string(kMaxDimensions) +
+                    " dimensions";
             return false;
         }
         pugi::xml_node description;
@@ -237,7 +225,8 @@ private:
         }
         if (description) tag.description = Documentation(description);
         for (const auto comment : comments.children("Comment")) {
-            tag.comments[UpperAscii(comment.attribute("Operand").value())] = Documentation(comment);
+            tag.comments[UpperAscii(comment.attribute("Operand").value())] =
+                std::string(Documentation(comment));
         }
         if (!RoomForDeclaration(tags_.size(), options_, error)) return false;
         tags_.push_back(std::move(tag));
@@ -268,6 +257,7 @@ private:
     std::string fileLanguage_;
     TypeCatalog types_;
     std::vector<TagDeclaration> tags_;
+    DeclarationTexts texts_;
 };
 
 // What the reader looks at: elements, attributes (whitespace in them as spaces, as XML defines),
@@ -277,7 +267,7 @@ private:
 constexpr unsigned kParseOptions = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_wconv_attribute |
                                    pugi::parse_eol | pugi::parse_doctype;
 
-// The document is released once the declarations are out of it, so that the labels reuse its memory.
+// The declarations are views of the document, which is released once the labels are built.
 ReadResult ReadDocument(pugi::xml_document& document, const pugi::xml_parse_result& parsed,
                         const ReadOptions& options) {
     ReadResult result;
@@ -303,12 +293,9 @@ ReadResult ReadDocument(pugi::xml_document& document, const pugi::xml_parse_resu
         return result;
     }
     L5xFile file(root, controller, options);
-    const bool collected = file.Collect(result);
-    // The root's attributes live in the document, which is released before the labels are built.
+    result.ok = file.Collect(result) && file.Build(result);
     const std::string target = root.attribute("TargetType").value();
     const std::string targetName = root.attribute("TargetName").value();
-    document.reset();
-    result.ok = collected && file.Build(result);
     if (result.ok && !target.empty() && target != "Controller") {
         result.component = "a " + target + " export";
         if (!targetName.empty()) result.component += " (" + targetName + ")";

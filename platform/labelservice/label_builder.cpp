@@ -1,10 +1,11 @@
 #include "platform/labelservice/label_builder.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
-#include "platform/text/text.h"
+#include "platform/text/tagtext.h"
 
 namespace labelservice {
 namespace {
@@ -117,18 +118,17 @@ std::string TooManyLabels(std::size_t maxLabels) {
 class Builder {
 public:
     Builder(const std::vector<TagDeclaration>& tags, const TypeCatalog& types, const ReadOptions& limits,
-            std::vector<Label>& labels)
+            LabelBatch& labels)
         : tags_(tags),
           types_(types),
           maxLabels_(limits.maxLabels),
           maxTextChars_(limits.maxTextChars),
-          labels_(labels),
-          byName_(tags) {}
+          labels_(labels) {}
 
     bool Run(std::string& error) {
         for (const auto& tag : tags_) {
             if (!Deliver(tag)) {
-                error = textChars_ > maxTextChars_
+                error = !WithinTextLimit()
                             ? "too large: the names and comments of the tags add up to more than " +
                                   std::to_string(maxTextChars_) + " characters, far more than the file's size"
                             : TooManyLabels(maxLabels_);
@@ -139,15 +139,17 @@ public:
     }
 
 private:
-    const TagDeclaration* Find(std::string_view program, std::string_view name) const {
+    // Only aliases look tags up, so the index is made for the first of them.
+    const TagDeclaration* Find(std::string_view program, std::string_view name) {
+        if (!byName_) byName_.emplace(tags_);
         if (!program.empty()) {
-            if (const TagDeclaration* found = byName_.Find(program, name)) return found;
+            if (const TagDeclaration* found = byName_->Find(program, name)) return found;
         }
-        return byName_.Find({}, name);
+        return byName_->Find({}, name);
     }
 
-    OperandType TypeOf(const TagDeclaration& tag, int chain) const {
-        if (!tag.alias) return {tag.typeName, tag.dimensions};
+    OperandType TypeOf(const TagDeclaration& tag, int chain) {
+        if (!tag.alias) return {std::string(tag.typeName), tag.dimensions};
         std::string_view program;
         std::string_view base;
         std::vector<OperandStep> steps;
@@ -157,7 +159,8 @@ private:
             chain < kMaxAliasChain ? Find(program.empty() ? std::string_view(tag.program) : program, base)
                                    : nullptr;
         if (target == nullptr || target == &tag) {
-            if (!tag.typeName.empty()) return {tag.typeName, tag.dimensions};  // the file's own word
+            if (!tag.typeName.empty())
+                return {std::string(tag.typeName), tag.dimensions};  // the file's own word
             return {endsInBit ? "BOOL" : "", {}};
         }
         OperandType type = TypeOf(*target, chain + 1);
@@ -205,7 +208,7 @@ private:
         // Only an alias needs its type worked out; every other tag says its own.
         OperandType aliasType;
         if (tag.alias) aliasType = TypeOf(tag, 0);
-        const std::string& typeName = tag.alias ? aliasType.typeName : tag.typeName;
+        const std::string_view typeName = tag.alias ? std::string_view(aliasType.typeName) : tag.typeName;
         const std::vector<std::int32_t>& dimensions = tag.alias ? aliasType.dimensions : tag.dimensions;
         path_.clear();
         if (!tag.program.empty()) path_.append("Program:").append(tag.program).push_back('.');
@@ -235,7 +238,7 @@ private:
         const std::size_t owner = path_.size();
         for (const auto& member : structure.members) {
             if (member.hidden || member.noAccess) continue;
-            if (labels_.size() >= maxLabels_ || textChars_ > maxTextChars_) return false;
+            if (labels_.size() >= maxLabels_ || !WithinTextLimit()) return false;
             path_.resize(owner);
             path_.append(1, '.').append(member.name);
             // Member operands only serve to find the tag's own member comments.
@@ -254,28 +257,32 @@ private:
         return true;
     }
 
-    // Delivers the label named by path_.
-    void Push(std::int32_t dataType, const std::vector<std::int32_t>& dimensions,
-              const std::wstring& comment) {
-        Label& label = labels_.emplace_back();
-        label.name = text::FromUtf8(path_);
-        label.dataType = dataType;
-        label.dimensions = dimensions;
-        label.comment = comment;
-        textChars_ += label.name.size() + label.comment.size();
+    // Delivers the label named by path_. A container takes texts up to their first zero, as AddLabel
+    // takes them, so that is what is delivered.
+    void Push(std::int32_t dataType, const std::vector<std::int32_t>& dimensions, std::string_view comment) {
+        const auto upToZero = [](std::string_view text) { return text.substr(0, text.find('\0')); };
+        scratch_.clear();
+        std::size_t chars = devodi2::AppendTagTextFromUtf8(upToZero(path_), scratch_);
+        const std::size_t nameBytes = scratch_.size();
+        chars += devodi2::AppendTagTextFromUtf8(upToZero(comment), scratch_);
+        const std::string_view both(scratch_);
+        if (!labels_.Append(dataType, dimensions, both.substr(0, nameBytes), both.substr(nameBytes), chars))
+            textsFull_ = true;
     }
 
-    bool WithinLimits() const { return labels_.size() <= maxLabels_ && textChars_ <= maxTextChars_; }
+    bool WithinTextLimit() const { return labels_.textChars <= maxTextChars_ && !textsFull_; }
+    bool WithinLimits() const { return labels_.size() <= maxLabels_ && WithinTextLimit(); }
 
     const std::vector<TagDeclaration>& tags_;
     const TypeCatalog& types_;
     std::size_t maxLabels_;
     std::uint64_t maxTextChars_;
-    std::uint64_t textChars_ = 0;
-    std::vector<Label>& labels_;
-    ScopeIndex byName_;
+    LabelBatch& labels_;
+    bool textsFull_ = false;  // the batch's text block is full
+    std::optional<ScopeIndex> byName_;
     std::vector<const TypeDef*> expanding_;
-    std::string path_;  // the name of the label being delivered, in UTF-8
+    std::string path_;     // the name of the label being delivered, in UTF-8
+    std::string scratch_;  // the stored form of its name and comment, reused
     struct Hash : std::hash<std::string_view> {
         using is_transparent = void;
     };
@@ -285,12 +292,14 @@ private:
 }  // namespace
 
 bool BuildLabels(const std::vector<TagDeclaration>& tags, const TypeCatalog& types, const ReadOptions& limits,
-                 std::vector<Label>& labels, std::string& error) {
-    const std::size_t maxLabels = limits.maxLabels;
+                 LabelBatch& labels, std::string& error) {
     labels.clear();
     // Structures add their members, so most files deliver more labels than they declare tags. Room
-    // that is never written costs no memory, so it is taken generously to spare the copies of growth.
-    labels.reserve(std::min(tags.size() * 3, maxLabels + 1));
+    // that is never written costs no memory, so it is taken generously to spare the copies of growth:
+    // three labels a tag, of Latin names and comments of 48 bytes together.
+    const std::size_t room = std::min(tags.size() * 3, limits.maxLabels + 1);
+    labels.records.reserve(room);
+    labels.texts.reserve(std::min(room * 48, LabelBatch::kMaxTextBytes));
     return Builder(tags, types, limits, labels).Run(error);
 }
 

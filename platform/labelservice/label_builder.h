@@ -15,7 +15,7 @@ namespace labelservice {
 // False with error set when the expansion would exceed maxLabels or maxTextChars (ReadOptions), so
 // that a damaged or hostile file cannot run away.
 bool BuildLabels(const std::vector<TagDeclaration>& tags, const TypeCatalog& types, const ReadOptions& limits,
-                 std::vector<Label>& labels, std::string& error);
+                 LabelBatch& labels, std::string& error);
 
 // Whether a reader that holds `declared` declarations may take one more. Every declaration is
 // delivered as at least one label, so a file that declares more tags than maxLabels is refused while

@@ -24,13 +24,10 @@ public:
     virtual ~CVIROdozovAzazaContainer() = default;
     virtual void AddLabel(const wchar_t* name, int dataType, std::vector<int>& dimensions,
                           const wchar_t* comment) = 0;
-    // Delivers labels that the service no longer needs, in order: a container may take their texts
-    // and dimensions over instead of copying them. Texts count up to their first zero, as in
-    // AddLabel, which this default calls once per label.
-    virtual void TakeLabels(std::vector<labelservice::Label>& labels) {
-        for (auto& label : labels)
-            AddLabel(label.name.c_str(), label.dataType, label.dimensions, label.comment.c_str());
-    }
+    // Delivers labels that the service no longer needs, in order, in the form a tag list keeps them
+    // (their texts end before any zero, as AddLabel reads them): a container may take the batch's
+    // blocks over instead of copying. This default calls AddLabel once per label.
+    virtual void TakeBatch(labelservice::LabelBatch& labels);
 };
 
 class LABELSERVICE_API CVIROdozovAzaza {

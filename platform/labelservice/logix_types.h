@@ -43,7 +43,7 @@ struct MemberDef {
     std::string name;
     std::string typeName;
     std::vector<std::int32_t> dimensions;
-    std::wstring description;
+    std::string description;  // UTF-8
     bool hidden = false;
     bool bit = false;       // a BIT member on a hidden host
     bool noAccess = false;  // ExternalAccess None

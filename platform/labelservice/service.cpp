@@ -4,6 +4,7 @@
 #include "platform/fileapi/wholefile.h"
 #include "platform/labelservice/labelservice.h"
 #include "platform/labelservice/tagexport.h"
+#include "platform/text/tagtext.h"
 #include "platform/vxcore/vxcore.h"
 
 namespace {
@@ -79,17 +80,28 @@ int CVIROdozovAzaza::LoadLabels(CVIROdozovAzazaContainer* container, int channel
         return 0;
     }
     // What a list takes must read back whole from the tag data file, which holds it to the same limits.
-    std::string refusal = labelservice::ListTextExcess(result.labels);
+    std::string refusal = labelservice::ListTextExcess(result.labels.textChars, result.labels.size());
     if (refusal.empty()) refusal = labelservice::LabelTextTooLong(result.labels);
     if (!refusal.empty()) {
         lastError_ = native + ": " + refusal;
         return 0;
     }
     // The labels are handed over, not copied: nothing here needs them afterwards.
-    container->TakeLabels(result.labels);
+    container->TakeBatch(result.labels);
     record_[{channel, OrEmpty(segment), path}] = *timeBefore;
     lastComponent_ = result.component;
     return 1;
+}
+
+void CVIROdozovAzazaContainer::TakeBatch(labelservice::LabelBatch& labels) {
+    std::wstring name;
+    std::wstring comment;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        std::vector<int> dimensions = labels.Dimensions(i);
+        devodi2::AssignTagText(labels.NameText(i), name);
+        devodi2::AssignTagText(labels.CommentText(i), comment);
+        AddLabel(name.c_str(), labels.DataType(i), dimensions, comment.c_str());
+    }
 }
 
 bool CVIROdozovAzazaPlc::IsSupportCompactLogixTag() {

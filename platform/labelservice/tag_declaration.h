@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -13,16 +15,32 @@ namespace labelservice {
 // Logix arrays have one to three dimensions; a tag with more is malformed.
 inline constexpr std::size_t kMaxDimensions = 3;
 
+// The texts are UTF-8 views of what the reader keeps until the labels are built: the file's bytes or
+// parsed document where a text stands there as it is, else DeclarationTexts. A tag is many labels'
+// source, so its texts are not copied while it waits.
 struct TagDeclaration {
-    std::string program;  // empty for controller scope
-    std::string name;
-    std::string typeName;  // empty for an alias
+    std::string_view program;  // empty for controller scope
+    std::string_view name;
+    std::string_view typeName;  // empty for an alias
     std::vector<std::int32_t> dimensions;
-    std::wstring description;
+    std::string_view description;  // line ends as LF
     bool alias = false;
-    std::string aliasFor;  // the alias's target operand, such as "Tank.Level" or "Local:5:I.Data[2].3"
+    std::string_view aliasFor;  // the alias's target operand, such as "Tank.Level" or "Local:5:I.Data[2].3"
     // Member and element comments by operand in upper case: ".PRE", ".VALVE.OPEN", "[0].14".
-    std::unordered_map<std::string, std::wstring> comments;
+    std::unordered_map<std::string, std::string> comments;
 };
+
+// Texts that a reader made (decoded escapes, another encoding): they stay where they are until the
+// reader is done.
+class DeclarationTexts {
+public:
+    std::string_view Keep(std::string text) { return kept_.emplace_back(std::move(text)); }
+
+private:
+    std::deque<std::string> kept_;  // a deque: a text does not move as more are kept
+};
+
+// A Logix string's text with its escapes decoded (text_decoding.h): the text itself when it has none.
+std::string_view KeepDecoded(std::string_view text, DeclarationTexts& texts);
 
 }  // namespace labelservice

@@ -2,6 +2,7 @@
 
 #include "platform/labelservice/readers.h"
 #include "platform/labelservice/text_decoding.h"
+#include "platform/text/tagtext.h"
 #include "platform/text/text.h"
 
 namespace labelservice {
@@ -60,12 +61,6 @@ std::string Grouped(std::uint64_t number) {
 
 }  // namespace
 
-std::string ListTextExcess(std::span<const Label> labels) {
-    std::uint64_t chars = 0;
-    for (const Label& label : labels) chars += LabelTextChars(label);
-    return ListTextExcess(chars, labels.size());
-}
-
 std::string ListTextExcess(std::uint64_t chars, std::size_t tags) {
     const std::uint64_t limit = ListTextLimit(tags);
     if (chars <= limit) return {};
@@ -76,34 +71,54 @@ std::string ListTextExcess(std::uint64_t chars, std::size_t tags) {
 
 namespace {
 
-// Characters above U+FFFF take two.
-std::size_t Utf16Units(const std::wstring& text) {
-    std::size_t units = text.size();
-    for (const wchar_t c : text) units += static_cast<std::uint32_t>(c) > 0xFFFF ? 1 : 0;
+// The UTF-16 units of a stored text: one for each byte that leads a character, two for a character
+// above U+FFFF (a four-byte sequence; a value above U+10FFFF is written as U+FFFD).
+std::size_t Utf16Units(std::string_view stored) {
+    std::size_t units = 0;
+    for (const char c : stored) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte & 0xC0) != 0x80) units += byte >= 0xF0 && byte < 0xF8 ? 2 : 1;
+    }
     return units;
 }
 
 // The start of a name, for a message.
-std::string Shortened(const std::wstring& name) {
+std::string Shortened(std::string_view stored) {
     constexpr std::size_t kShown = 40;
+    const std::wstring name = devodi2::TagTextToWide(stored);
     return name.size() <= kShown ? text::ToUtf8(name) : text::ToUtf8(name.substr(0, kShown)) + "...";
 }
 
 }  // namespace
 
-std::string LabelTextTooLong(std::span<const Label> labels) {
-    for (const Label& label : labels) {
-        const std::size_t nameUnits = Utf16Units(label.name);
-        const std::size_t commentUnits = Utf16Units(label.comment);
+std::string LabelTextTooLong(const LabelBatch& labels) {
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const std::string_view name = labels.NameText(i);
+        const std::string_view comment = labels.CommentText(i);
+        // A text has no more units than bytes.
+        if (name.size() <= kMaxLabelTextUnits && comment.size() <= kMaxLabelTextUnits) continue;
+        const std::size_t nameUnits = Utf16Units(name);
+        const std::size_t commentUnits = Utf16Units(comment);
         if (nameUnits <= kMaxLabelTextUnits && commentUnits <= kMaxLabelTextUnits) continue;
         const std::string what =
             nameUnits > kMaxLabelTextUnits
-                ? "the name of tag " + Shortened(label.name) + " is " + Grouped(nameUnits)
-                : "the comment of tag " + Shortened(label.name) + " is " + Grouped(commentUnits);
+                ? "the name of tag " + Shortened(name) + " is " + Grouped(nameUnits)
+                : "the comment of tag " + Shortened(name) + " is " + Grouped(commentUnits);
         return what + " UTF-16 code units long, more than a tag data file holds (" +
                Grouped(kMaxLabelTextUnits) + ")";
     }
     return {};
+}
+
+std::vector<Label> DecodeLabels(const LabelBatch& labels) {
+    std::vector<Label> decoded(labels.size());
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        decoded[i].name = devodi2::TagTextToWide(labels.NameText(i));
+        decoded[i].dataType = labels.DataType(i);
+        decoded[i].dimensions = labels.Dimensions(i);
+        decoded[i].comment = devodi2::TagTextToWide(labels.CommentText(i));
+    }
+    return decoded;
 }
 
 std::uint64_t LabelTextLimit(std::size_t fileBytes) {

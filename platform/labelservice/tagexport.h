@@ -9,9 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "labelbatch.h"
+
 namespace labelservice {
 
-// One delivered tag.
+// One delivered tag, as a container's AddLabel takes it.
 struct Label {
     std::wstring name;
     std::int32_t dataType = 0;
@@ -56,26 +58,21 @@ constexpr std::uint64_t ListTextLimit(std::uint64_t tagCount) {
     return std::max(kListTextCharsPerTag * tagCount, kListTextCharsMinimum);
 }
 
-// What a label adds to its list's texts, as ListTextLimit counts them: the wide characters of its
-// name and comment.
-inline std::uint64_t LabelTextChars(const Label& label) {
-    return label.name.size() + label.comment.size();
-}
-
-// One line for people when the labels' texts add up to more than ListTextLimit allows them; empty
-// when they fit.
-std::string ListTextExcess(std::span<const Label> labels);
-// The same for a list of that many tags whose names and comments add up to that many characters.
+// One line for people when a list of that many tags whose names and comments add up to that many
+// characters is over ListTextLimit; empty when it fits.
 std::string ListTextExcess(std::uint64_t chars, std::size_t tags);
 
 // One line for people naming the first label whose name or comment is longer than
 // kMaxLabelTextUnits; empty when none is.
-std::string LabelTextTooLong(std::span<const Label> labels);
+std::string LabelTextTooLong(const LabelBatch& labels);
+
+// The labels of a batch one by one, for callers that take them as values.
+std::vector<Label> DecodeLabels(const LabelBatch& labels);
 
 struct ReadResult {
     bool ok = false;
     std::string error;  // one line for people when !ok
-    std::vector<Label> labels;
+    LabelBatch labels;  // in delivery order; empty when !ok
     // What the export is when it is not a whole controller's, for people (such as "a Routine export
     // (Fill)"): its tags are then only those declared in the exported component.
     std::string component;

@@ -2,6 +2,10 @@
 
 #include <array>
 
+#include "platform/labelservice/tag_declaration.h"
+
+#include "platform/text/text.h"
+
 namespace labelservice {
 namespace {
 
@@ -12,15 +16,15 @@ constexpr std::array<char16_t, 32> kWindows1252High{
     0,         u'\u2018', u'\u2019', u'\u201C', u'\u201D', u'\u2022', u'\u2013', u'\u2014',
     u'\u02DC', u'\u2122', u'\u0161', u'\u203A', u'\u0153', 0,         u'\u017E', u'\u0178'};
 
-int HexValue(wchar_t c) {
-    if (c >= L'0' && c <= L'9') return c - L'0';
-    if (c >= L'a' && c <= L'f') return c - L'a' + 10;
-    if (c >= L'A' && c <= L'F') return c - L'A' + 10;
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
 
 // The value of `count` hex digits at `at`, or -1.
-long HexRun(std::wstring_view text, std::size_t at, std::size_t count) {
+long HexRun(std::string_view text, std::size_t at, std::size_t count) {
     if (at + count > text.size()) return -1;
     long value = 0;
     for (std::size_t i = 0; i < count; ++i) {
@@ -37,73 +41,74 @@ std::string_view StripUtf8Bom(std::string_view bytes) {
     return bytes.starts_with("\xEF\xBB\xBF") ? bytes.substr(3) : bytes;
 }
 
-std::wstring FromWindows1252(std::string_view bytes) {
-    std::wstring out;
+std::string FromWindows1252(std::string_view bytes) {
+    std::string out;
     out.reserve(bytes.size());
     for (char byte : bytes) {
         const auto value = static_cast<unsigned char>(byte);
         if (value >= 0x80 && value < 0xA0 && kWindows1252High[value - 0x80] != 0) {
-            out += static_cast<wchar_t>(kWindows1252High[value - 0x80]);
+            text::AppendUtf8(out, kWindows1252High[value - 0x80]);
         } else {
-            out += static_cast<wchar_t>(value);
+            text::AppendUtf8(out, value);
         }
     }
     return out;
 }
 
-std::wstring DecodeDollarEscapes(std::wstring_view text) {
-    if (text.find_first_of(L"$\r") == std::wstring_view::npos) return std::wstring(text);
-    std::wstring out;
+std::string DecodeDollarEscapes(std::string_view text) {
+    if (text.find_first_of("$\r") == std::string_view::npos) return std::string(text);
+    std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const wchar_t c = text[i];
-        if (c != L'$' || i + 1 == text.size()) {
+        const char c = text[i];
+        if (c != '$' || i + 1 == text.size()) {
             out += c;
             continue;
         }
-        const wchar_t next = text[i + 1];
+        const char next = text[i + 1];
         if (const long wide = HexRun(text, i + 1, 4); wide >= 0) {
-            if (wide != 0) out += static_cast<wchar_t>(wide);  // a NUL would cut the text short
+            if (wide != 0)
+                text::AppendUtf8(out, static_cast<char32_t>(wide));  // a NUL would cut the text short
             i += 4;
             continue;
         }
         if (const long narrow = HexRun(text, i + 1, 2); narrow >= 0) {
-            if (narrow != 0) out += static_cast<wchar_t>(narrow);
+            if (narrow != 0) text::AppendUtf8(out, static_cast<char32_t>(narrow));
             i += 2;
             continue;
         }
         switch (next) {
-            case L'N':
-            case L'n':
-            case L'L':
-            case L'l':
-                out += L'\n';
+            case 'N':
+            case 'n':
+            case 'L':
+            case 'l':
+                out += '\n';
                 break;
-            case L'R':
-            case L'r':
-                out += L'\r';
+            case 'R':
+            case 'r':
+                out += '\r';
                 break;
-            case L'T':
-            case L't':
-                out += L'\t';
+            case 'T':
+            case 't':
+                out += '\t';
                 break;
-            case L'P':
-            case L'p':
-                out += L'\f';
+            case 'P':
+            case 'p':
+                out += '\f';
                 break;
-            case L'Q':
-            case L'q':
-            case L'"':
-                out += L'"';
+            case 'Q':
+            case 'q':
+            case '"':
+                out += '"';
                 break;
-            case L'\'':
-                out += L'\'';
+            case '\'':
+                out += '\'';
                 break;
-            case L'$':
-                out += L'$';
+            case '$':
+                out += '$';
                 break;
             default:
-                out += L'$';
+                out += '$';
                 out += next;
                 break;
         }
@@ -112,16 +117,21 @@ std::wstring DecodeDollarEscapes(std::wstring_view text) {
     return NormalizeLineEnds(out);
 }
 
-std::wstring NormalizeLineEnds(std::wstring_view text) {
-    if (text.find(L'\r') == std::wstring_view::npos) return std::wstring(text);
-    std::wstring out;
+std::string_view KeepDecoded(std::string_view text, DeclarationTexts& texts) {
+    if (text.find_first_of("$\r") == std::string_view::npos) return text;
+    return texts.Keep(DecodeDollarEscapes(text));
+}
+
+std::string NormalizeLineEnds(std::string_view text) {
+    if (text.find('\r') == std::string_view::npos) return std::string(text);
+    std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != L'\r') {
+        if (text[i] != '\r') {
             out += text[i];
         } else {
-            out += L'\n';
-            if (i + 1 < text.size() && text[i + 1] == L'\n') ++i;
+            out += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
         }
     }
     return out;

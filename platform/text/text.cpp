@@ -100,6 +100,10 @@ std::wstring FromUtf8(std::string_view utf8) {
     return out;
 }
 
+std::size_t Utf8SequenceAt(std::string_view bytes, std::size_t i, char32_t& c) {
+    return DecodeOne(bytes, i, c, true);
+}
+
 bool IsValidUtf8(std::string_view bytes) {
     std::size_t i = 0;
     while (i < bytes.size()) {

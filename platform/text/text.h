@@ -16,6 +16,9 @@ void AppendUtf8(std::string& out, char32_t c);
 // Invalid sequences become U+FFFD, except encoded lone surrogates, which are kept.
 std::wstring FromUtf8(std::string_view utf8);
 bool IsValidUtf8(std::string_view bytes);
+// The length of the UTF-8 sequence at bytes[i] as FromUtf8 reads it, its code point in c; 0 when the
+// byte there starts no valid sequence (FromUtf8 makes it one U+FFFD).
+std::size_t Utf8SequenceAt(std::string_view bytes, std::size_t i, char32_t& c);
 
 // File names on Linux are bytes, not text. A path's bytes that are not valid UTF-8 (encoded surrogates
 // included) come in one by one as U+DC80..U+DCFF, byte 0x80 + n as U+DC80 + n, and go out as the bytes

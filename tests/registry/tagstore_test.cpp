@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "registry/tagstore.h"
-#include "registry/tagtext.h"
+#include "platform/text/tagtext.h"
 #include "tagfile/tagdatafile.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "tagfile/tagdatatestdata.h"
 
-#include "registry/tagtext.h"
+#include "platform/text/tagtext.h"
 #include "tagfile/tagdataformat.h"
 
 namespace {

@@ -25,13 +25,29 @@ using ::testing::HasSubstr;
 constexpr std::int32_t kBool = 34, kInt = 150, kDint = 151, kReal = 152, kString = 512;
 constexpr std::int32_t kSint = 160, kLint = 164, kStructure = 768, kUnknown = 1023;
 
-ReadResult Read(std::string_view bytes, ExportFormat format, std::string language = {}) {
-    ReadOptions options;
-    options.language = std::move(language);
-    return ReadTagExport(bytes, format, options);
+// What a read gives, with its labels as values.
+struct Decoded {
+    bool ok = false;
+    std::string error;
+    std::vector<Label> labels;
+    std::string component;
+};
+
+Decoded Decode(const ReadResult& result) {
+    return {result.ok, result.error, DecodeLabels(result.labels), result.component};
 }
 
-const Label* Find(const ReadResult& result, const std::wstring& name) {
+Decoded Read(std::string_view bytes, ExportFormat format, const ReadOptions& options) {
+    return Decode(ReadTagExport(bytes, format, options));
+}
+
+Decoded Read(std::string_view bytes, ExportFormat format, std::string language = {}) {
+    ReadOptions options;
+    options.language = std::move(language);
+    return Read(bytes, format, options);
+}
+
+const Label* Find(const Decoded& result, const std::wstring& name) {
     for (const auto& label : result.labels) {
         if (label.name == name) return &label;
     }
@@ -284,8 +300,8 @@ TEST(StructureExpansion, RunawayExpansionIsRefused) {
     }
     ReadOptions options;
     options.maxLabels = 10'000;
-    const auto result = ReadTagExport("CONTROLLER C\n" + types + "TAG\nRoot : T0;\nEND_TAG\nEND_CONTROLLER\n",
-                                      ExportFormat::l5k, options);
+    const auto result = Read("CONTROLLER C\n" + types + "TAG\nRoot : T0;\nEND_TAG\nEND_CONTROLLER\n",
+                             ExportFormat::l5k, options);
     EXPECT_FALSE(result.ok);
     EXPECT_THAT(result.error, HasSubstr("more than 10000 labels"));
     EXPECT_TRUE(result.labels.empty());
@@ -314,8 +330,8 @@ TEST(StructureExpansion, MoreDeclarationsThanTheLabelLimitAreRefused) {
     for (const auto& [format, make] : {std::pair{ExportFormat::l5k, std::function<std::string(int)>(l5k)},
                                        std::pair{ExportFormat::csv, std::function<std::string(int)>(csv)},
                                        std::pair{ExportFormat::l5x, std::function<std::string(int)>(l5x)}}) {
-        EXPECT_TRUE(ReadTagExport(make(3), format, options).ok);
-        const auto refused = ReadTagExport(make(4), format, options);
+        EXPECT_TRUE(Read(make(3), format, options).ok);
+        const auto refused = Read(make(4), format, options);
         EXPECT_FALSE(refused.ok);
         EXPECT_TRUE(refused.labels.empty());
         EXPECT_THAT(refused.error, HasSubstr("more than 3 labels"));

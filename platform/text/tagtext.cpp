@@ -1,4 +1,6 @@
-#include "registry/tagtext.h"
+#include "platform/text/tagtext.h"
+
+#include "platform/text/text.h"
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -82,6 +84,36 @@ void AppendTagText(std::wstring_view wide, std::string& out) {
             AppendChar(c, out);
         }
     }
+}
+
+std::size_t AppendTagTextFromUtf8(std::string_view utf8, std::string& out) {
+    // Valid UTF-8 is its own stored form: it is checked and copied, a run of ASCII at a time.
+    std::size_t chars = 0;
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        std::size_t ascii = i;
+#ifdef __SSE2__
+        while (utf8.size() - ascii >= 16 &&
+               _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(utf8.data() + ascii))) == 0)
+            ascii += 16;
+#endif
+        while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80) ++ascii;
+        out.append(utf8.data() + i, ascii - i);
+        chars += ascii - i;
+        i = ascii;
+        if (i == utf8.size()) break;
+        char32_t c = 0;
+        const std::size_t length = text::Utf8SequenceAt(utf8, i, c);
+        if (length == 0) {
+            AppendChar(kReplacement, out);
+            ++i;
+        } else {
+            out.append(utf8.data() + i, length);
+            i += length;
+        }
+        ++chars;
+    }
+    return chars;
 }
 
 void AppendTagTextFromUtf16(std::u16string_view units, std::string& out) {

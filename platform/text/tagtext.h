@@ -15,6 +15,9 @@ namespace devodi2 {
 
 // Appends the stored form of the wide text.
 void AppendTagText(std::wstring_view wide, std::string& out);
+// Appends the stored form of UTF-8 text as text::FromUtf8 reads it (a byte that starts no valid
+// sequence as U+FFFD, an encoded lone surrogate kept); returns the characters appended.
+std::size_t AppendTagTextFromUtf8(std::string_view utf8, std::string& out);
 // Appends the stored form of UTF-16 units as a tag data file holds them: pairs joined, a lone
 // surrogate kept as it is.
 void AppendTagTextFromUtf16(std::u16string_view units, std::string& out);
