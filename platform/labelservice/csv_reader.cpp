@@ -211,8 +211,7 @@ public:
         if (fields.size() > kAttributes && NoExternalAccess(fields[kAttributes])) return true;
         if (!RoomForDeclaration(tags_.size(), options_, error)) return false;
         TagDeclaration tag;
-        tag.program = Lasting(scope);
-        tag.name = Lasting(fields[kName]);
+        tag.SetScope(Lasting(scope), Lasting(fields[kName]));
         tag.description = KeepDecoded(Lasting(fields[kDescription]), texts_);
         if (!fields[kDataType].empty() &&
             !SplitDataType(Lasting(fields[kDataType]), tag.typeName, tag.dimensions)) {
@@ -237,7 +236,7 @@ public:
             if (comments_.empty()) break;
             const auto found = comments_.find(CommentKey(key_, tag.program, tag.name));
             if (found == comments_.end()) continue;
-            tag.comments = std::move(found->second);
+            tag.comments = texts_.Keep(std::move(found->second));
             comments_.erase(found);  // the first tag of a name takes them; a repeated name gets none
         }
         return BuildLabels(tags_, TypeCatalog{}, options_, result.labels, result.error);
@@ -260,7 +259,7 @@ private:
     bool tagHeaderSeen_ = false;
     std::vector<TagDeclaration> tags_;
     DeclarationTexts texts_;
-    std::unordered_map<std::string, std::unordered_map<std::string, std::string>> comments_;
+    std::unordered_map<std::string, OperandComments> comments_;
     std::string key_;  // the buffer of CommentKey
 };
 

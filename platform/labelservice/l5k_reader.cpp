@@ -102,7 +102,7 @@ struct Attributes {
     bool noAccess = false;
     bool stringFamily = false;
     bool hidden = false;
-    std::unordered_map<std::string, std::string> comments;
+    OperandComments comments;
 };
 
 // A string value as written between its quotes.
@@ -308,8 +308,7 @@ private:
             if (UpperAscii(name).starts_with("END_"))
                 throw L5kError{start, std::string(name) + " inside a TAG block"};
             TagDeclaration tag;
-            tag.program = program_;
-            tag.name = name;
+            tag.SetScope(program_, name);
             SkipSpace();
             if (Peek(":") && !Peek(":=")) {
                 ++pos_;
@@ -331,7 +330,7 @@ private:
             EndStatement();
             if (attributes.noAccess) continue;
             tag.description = KeepDecoded(attributes.description, texts_);
-            tag.comments = std::move(attributes.comments);
+            if (!attributes.comments.empty()) tag.comments = texts_.Keep(std::move(attributes.comments));
             if (std::string refusal; !RoomForDeclaration(tags_.size(), options_, refusal)) {
                 throw L5kError{pos_, refusal};
             }

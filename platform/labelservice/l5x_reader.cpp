@@ -198,8 +198,7 @@ private:
         if (attributes.use != nullptr ? std::strcmp(attributes.use, "Context") == 0 : inContext) return true;
         if (std::strcmp(TagAttributes::Or(attributes.externalAccess), "None") == 0) return true;
         TagDeclaration tag;
-        tag.program = program;
-        tag.name = TagAttributes::Or(attributes.name);
+        tag.SetScope(program, TagAttributes::Or(attributes.name));
         if (tag.name.empty()) {
             error = "a Tag element without a Name (line-wrapped or damaged export?)";
             return false;
@@ -224,10 +223,12 @@ private:
             if (!comments && std::strcmp(child.name(), "Comments") == 0) comments = child;
         }
         if (description) tag.description = Documentation(description);
+        OperandComments operandComments;
         for (const auto comment : comments.children("Comment")) {
-            tag.comments[UpperAscii(comment.attribute("Operand").value())] =
+            operandComments[UpperAscii(comment.attribute("Operand").value())] =
                 std::string(Documentation(comment));
         }
+        if (!operandComments.empty()) tag.comments = texts_.Keep(std::move(operandComments));
         if (!RoomForDeclaration(tags_.size(), options_, error)) return false;
         tags_.push_back(std::move(tag));
         return true;

@@ -64,51 +64,47 @@ void SplitOperand(std::string_view operand, std::string_view& program, std::stri
     }
 }
 
-// FNV-1a over the upper-case program, a separator and the upper-case name.
-std::uint64_t ScopeHash(std::string_view program, std::string_view name) {
-    std::uint64_t h = 0xCBF29CE484222325ull;
-    const auto add = [&h](char c) { h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3ull; };
-    for (const char c : program) add(UpperChar(c));
-    add('\n');
-    for (const char c : name) add(UpperChar(c));
-    return h;
-}
-
 // The declarations by program and name, compared without regard to case; the first of equal names
-// wins. Open addressing over declaration indices: no key is copied.
+// wins. Open addressing over the declarations' scope hashes: a probe reads no name unless the hashes
+// are equal, and no key is copied.
 class ScopeIndex {
 public:
     explicit ScopeIndex(const std::vector<TagDeclaration>& tags) : tags_(tags) {
         std::size_t size = 16;
         while (size < 2 * tags.size()) size *= 2;
-        slots_.assign(size, kFree);
+        slots_.assign(size, Slot{});
         for (std::size_t i = 0; i < tags.size(); ++i) {
-            std::size_t slot = Slot(tags[i].program, tags[i].name);
-            if (slots_[slot] == kFree) slots_[slot] = i;
+            Slot& slot = SlotOf(tags[i].scopeHash, tags[i].program, tags[i].name);
+            if (slot.index == kFree) slot = {tags[i].scopeHash, i};
         }
     }
 
-    const TagDeclaration* Find(std::string_view program, std::string_view name) const {
-        const std::size_t index = slots_[Slot(program, name)];
+    const TagDeclaration* Find(std::string_view program, std::string_view name) {
+        const std::size_t index = SlotOf(ScopeHash(program, name), program, name).index;
         return index == kFree ? nullptr : &tags_[index];
     }
 
 private:
     static constexpr std::size_t kFree = static_cast<std::size_t>(-1);
+    struct Slot {
+        std::uint64_t hash = 0;
+        std::size_t index = kFree;
+    };
 
     // The slot that holds the declaration of that program and name, or the free slot where it would go.
-    std::size_t Slot(std::string_view program, std::string_view name) const {
+    Slot& SlotOf(std::uint64_t hash, std::string_view program, std::string_view name) {
         const std::size_t mask = slots_.size() - 1;
-        for (std::size_t slot = ScopeHash(program, name) & mask;; slot = (slot + 1) & mask) {
-            const std::size_t index = slots_[slot];
-            if (index == kFree ||
-                (EqualsNoCase(tags_[index].program, program) && EqualsNoCase(tags_[index].name, name)))
+        for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+            Slot& slot = slots_[at];
+            if (slot.index == kFree) return slot;
+            if (slot.hash == hash && EqualsNoCase(tags_[slot.index].program, program) &&
+                EqualsNoCase(tags_[slot.index].name, name))
                 return slot;
         }
     }
 
     const std::vector<TagDeclaration>& tags_;
-    std::vector<std::size_t> slots_;
+    std::vector<Slot> slots_;
 };
 
 std::string TooManyLabels(std::size_t maxLabels) {
@@ -242,12 +238,15 @@ private:
             path_.resize(owner);
             path_.append(1, '.').append(member.name);
             // Member operands only serve to find the tag's own member comments.
-            const std::string memberOperand =
-                tag.comments.empty() ? std::string() : operand + "." + UpperAscii(member.name);
-            const auto comment = tag.comments.empty() ? tag.comments.end() : tag.comments.find(memberOperand);
+            std::string memberOperand;
+            const std::string* comment = &member.description;
+            if (tag.comments != nullptr) {
+                memberOperand = operand + "." + UpperAscii(member.name);
+                const auto found = tag.comments->find(memberOperand);
+                if (found != tag.comments->end()) comment = &found->second;
+            }
             const TypeFacts& facts = Facts(member.typeName);
-            Push(member.bit ? code::kBool : facts.code, member.dimensions,
-                 comment != tag.comments.end() ? comment->second : member.description);
+            Push(member.bit ? code::kBool : facts.code, member.dimensions, *comment);
             if (!member.bit && member.dimensions.empty() &&
                 !ExpandMembers(facts.structure, memberOperand, tag, depth + 1)) {
                 return false;
@@ -290,6 +289,16 @@ private:
 };
 
 }  // namespace
+
+// FNV-1a over the upper-case program, a separator and the upper-case name.
+std::uint64_t ScopeHash(std::string_view program, std::string_view name) {
+    std::uint64_t h = 0xCBF29CE484222325ull;
+    const auto add = [&h](char c) { h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3ull; };
+    for (const char c : program) add(UpperChar(c));
+    add('\n');
+    for (const char c : name) add(UpperChar(c));
+    return h;
+}
 
 bool BuildLabels(const std::vector<TagDeclaration>& tags, const TypeCatalog& types, const ReadOptions& limits,
                  LabelBatch& labels, std::string& error) {
