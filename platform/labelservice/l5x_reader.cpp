@@ -2,8 +2,13 @@
 // Programs. In component exports the elements marked Use="Context" only explain the target and
 // carry no tags of it.
 
+#include <algorithm>
 #include <cstring>
 #include <pugixml.hpp>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "platform/labelservice/label_builder.h"
 #include "platform/labelservice/readers.h"
@@ -64,8 +69,9 @@ public:
     }
 
     // Takes the types and tag declarations out of the document, which must stay until Build.
-    bool Collect(ReadResult& result) {
+    bool Collect(std::uint64_t mostTags, ReadResult& result) {
         ReadTypes();
+        tags_.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(mostTags, options_.maxLabels)));
         const auto controllerTags = controller_.child("Tags");
         const bool controllerContext = IsContext(controllerTags);
         for (const auto tag : controllerTags.children("Tag")) {
@@ -219,8 +225,9 @@ private:
         pugi::xml_node description;
         pugi::xml_node comments;
         for (auto child = element.first_child(); child; child = child.next_sibling()) {
-            if (!description && std::strcmp(child.name(), "Description") == 0) description = child;
-            if (!comments && std::strcmp(child.name(), "Comments") == 0) comments = child;
+            const char* name = child.name();  // most children are Data, looked at by first letter
+            if (!description && name[0] == 'D' && std::strcmp(name, "Description") == 0) description = child;
+            if (!comments && name[0] == 'C' && std::strcmp(name, "Comments") == 0) comments = child;
         }
         if (description) tag.description = Documentation(description);
         OperandComments operandComments;
@@ -270,7 +277,7 @@ constexpr unsigned kParseOptions = pugi::parse_cdata | pugi::parse_escapes | pug
 
 // The declarations are views of the document, which is released once the labels are built.
 ReadResult ReadDocument(pugi::xml_document& document, const pugi::xml_parse_result& parsed,
-                        const ReadOptions& options) {
+                        const ReadOptions& options, std::uint64_t mostTags) {
     ReadResult result;
     if (!parsed) {
         result.error = std::string("not well-formed XML: ") + parsed.description() + " at byte " +
@@ -294,7 +301,7 @@ ReadResult ReadDocument(pugi::xml_document& document, const pugi::xml_parse_resu
         return result;
     }
     L5xFile file(root, controller, options);
-    result.ok = file.Collect(result) && file.Build(result);
+    result.ok = file.Collect(mostTags, result) && file.Build(result);
     const std::string target = root.attribute("TargetType").value();
     const std::string targetName = root.attribute("TargetName").value();
     if (result.ok && !target.empty() && target != "Controller") {
@@ -308,20 +315,46 @@ ReadResult ReadDocument(pugi::xml_document& document, const pugi::xml_parse_resu
 // A document node takes about this much memory; no node of the document is shorter than "<a/>".
 constexpr std::uint64_t kNodeBytes = 64;
 
+// The '<' of the bytes, and how many of them open a name that starts with T, as every Tag element's
+// does: an upper bound of the tags, to take room for their declarations.
+struct Marks {
+    std::uint64_t all = 0;
+    std::uint64_t beforeT = 0;
+};
+
+Marks CountMarks(std::string_view bytes) {
+    Marks marks;
+    std::size_t i = 0;
+#ifdef __SSE2__
+    const __m128i open = _mm_set1_epi8('<');
+    const __m128i t = _mm_set1_epi8('T');
+    for (; i + 17 <= bytes.size(); i += 16) {
+        const char* at = bytes.data() + i;
+        const auto opens = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), open)));
+        if (opens == 0) continue;
+        const auto ts = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1)), t)));
+        // Marks are sparse: a bit at a time is quicker than a population count without its instruction.
+        for (unsigned bits = opens; bits != 0; bits &= bits - 1) ++marks.all;
+        for (unsigned bits = opens & ts; bits != 0; bits &= bits - 1) ++marks.beforeT;
+    }
+#endif
+    for (; i < bytes.size(); ++i) {
+        if (bytes[i] != '<') continue;
+        ++marks.all;
+        if (i + 1 < bytes.size() && bytes[i + 1] == 'T') ++marks.beforeT;
+    }
+    return marks;
+}
+
 // Whether the document tree may be built: a file of many tiny elements would take 16 times its
 // size as nodes, so the nodes may take what 8 times the file and 256 MiB hold. Counted before the
 // parse, every '<' as a node (a closing tag's stands for the text before it).
-bool NodesFit(std::string_view bytes, ReadResult& result) {
-    std::uint64_t marks = 0;
-    for (const char* at = bytes.data();
-         const auto* found = static_cast<const char*>(
-             std::memchr(at, '<', static_cast<std::size_t>(bytes.data() + bytes.size() - at)));) {
-        ++marks;
-        at = found + 1;
-    }
+bool NodesFit(std::string_view bytes, const Marks& marks, ReadResult& result) {
     const std::uint64_t budget = std::uint64_t{8} * bytes.size() + (std::uint64_t{256} << 20);
-    if (marks * kNodeBytes <= budget) return true;
-    result.error = "too large: " + std::to_string(marks) + " XML elements in " +
+    if (marks.all * kNodeBytes <= budget) return true;
+    result.error = "too large: " + std::to_string(marks.all) + " XML elements in " +
                    std::to_string(bytes.size()) + " bytes, more than a tag export holds";
     return false;
 }
@@ -329,18 +362,20 @@ bool NodesFit(std::string_view bytes, ReadResult& result) {
 }  // namespace
 
 ReadResult ReadL5x(std::string_view bytes, const ReadOptions& options) {
-    if (ReadResult refused; !NodesFit(bytes, refused)) return refused;
+    const Marks marks = CountMarks(bytes);
+    if (ReadResult refused; !NodesFit(bytes, marks, refused)) return refused;
     pugi::xml_document document;
     const auto parsed = document.load_buffer(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_auto);
-    return ReadDocument(document, parsed, options);
+    return ReadDocument(document, parsed, options, marks.beforeT);
 }
 
 ReadResult ReadL5xInPlace(std::span<char> bytes, const ReadOptions& options) {
-    if (ReadResult refused; !NodesFit({bytes.data(), bytes.size()}, refused)) return refused;
+    const Marks marks = CountMarks({bytes.data(), bytes.size()});
+    if (ReadResult refused; !NodesFit({bytes.data(), bytes.size()}, marks, refused)) return refused;
     pugi::xml_document document;
     const auto parsed =
         document.load_buffer_inplace(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_auto);
-    return ReadDocument(document, parsed, options);
+    return ReadDocument(document, parsed, options, marks.beforeT);
 }
 
 }  // namespace labelservice

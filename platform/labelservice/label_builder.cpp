@@ -200,6 +200,15 @@ private:
             .first->second;
     }
 
+    // The facts of each member's type, looked up once per structure rather than once per member.
+    const std::vector<const TypeFacts*>& MemberFacts(const TypeDef& structure) {
+        auto [known, added] = memberFacts_.try_emplace(&structure);
+        if (added) {
+            for (const auto& member : structure.members) known->second.push_back(&Facts(member.typeName));
+        }
+        return known->second;
+    }
+
     bool Deliver(const TagDeclaration& tag) {
         // Only an alias needs its type worked out; every other tag says its own.
         OperandType aliasType;
@@ -232,7 +241,9 @@ private:
     bool ExpandEach(const TypeDef& structure, const std::string& operand, const TagDeclaration& tag,
                     int depth) {
         const std::size_t owner = path_.size();
-        for (const auto& member : structure.members) {
+        const std::vector<const TypeFacts*>& memberFacts = MemberFacts(structure);
+        for (std::size_t m = 0; m < structure.members.size(); ++m) {
+            const MemberDef& member = structure.members[m];
             if (member.hidden || member.noAccess) continue;
             if (labels_.size() >= maxLabels_ || !WithinTextLimit()) return false;
             path_.resize(owner);
@@ -245,7 +256,7 @@ private:
                 const auto found = tag.comments->find(memberOperand);
                 if (found != tag.comments->end()) comment = &found->second;
             }
-            const TypeFacts& facts = Facts(member.typeName);
+            const TypeFacts& facts = *memberFacts[m];
             Push(member.bit ? code::kBool : facts.code, member.dimensions, *comment);
             if (!member.bit && member.dimensions.empty() &&
                 !ExpandMembers(facts.structure, memberOperand, tag, depth + 1)) {
@@ -285,7 +296,8 @@ private:
     struct Hash : std::hash<std::string_view> {
         using is_transparent = void;
     };
-    std::unordered_map<std::string, TypeFacts, Hash, std::equal_to<>> facts_;
+    std::unordered_map<std::string, TypeFacts, Hash, std::equal_to<>> facts_;  // nodes: they stay put
+    std::unordered_map<const TypeDef*, std::vector<const TypeFacts*>> memberFacts_;
 };
 
 }  // namespace
