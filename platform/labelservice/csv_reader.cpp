@@ -2,11 +2,14 @@
 // (TYPE,SCOPE,NAME,DESCRIPTION,DATATYPE,SPECIFIER,ATTRIBUTES before each scope's tags and
 // TYPE,SCOPE,ROUTINE,COMMENT,OWNING_ELEMENT,LOCATION before rung comments) and one row per item.
 
+#include <algorithm>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <limits>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/labelservice/label_builder.h"
@@ -158,6 +161,17 @@ bool IsAscii(std::string_view bytes) {
     return true;
 }
 
+std::size_t Lines(std::string_view bytes) {
+    std::size_t lines = 1;
+    const char* const end = bytes.data() + bytes.size();
+    for (const char* at = bytes.data();
+         (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)))) !=
+         nullptr;
+         ++at)
+        ++lines;
+    return lines;
+}
+
 // The key of a tag's comments: scope and name in upper case, into a buffer that is reused.
 const std::string& CommentKey(std::string& key, std::string_view scope, std::string_view name) {
     key.clear();
@@ -170,7 +184,10 @@ const std::string& CommentKey(std::string& key, std::string_view scope, std::str
 class CsvTagFile {
 public:
     CsvTagFile(std::string_view bytes, const ReadOptions& options)
-        : bytes_(bytes), utf8_(text::IsValidUtf8(bytes)), options_(options) {}
+        : bytes_(bytes), utf8_(text::IsValidUtf8(bytes)), options_(options) {
+        // A tag takes a line at least.
+        tags_.reserve(std::min(Lines(bytes), options.maxLabels));
+    }
 
     std::string Utf8(std::string_view field) const {
         return utf8_ ? std::string(field) : FromWindows1252(field);
@@ -234,6 +251,7 @@ public:
         }
         for (auto& tag : tags_) {
             if (comments_.empty()) break;
+            if (!commentOwners_.contains(tag.scopeHash)) continue;
             const auto found = comments_.find(CommentKey(key_, tag.program, tag.name));
             if (found == comments_.end()) continue;
             tag.comments = texts_.Keep(std::move(found->second));
@@ -251,6 +269,7 @@ private:
             return;
         comments_[CommentKey(key_, scope, name)][UpperAscii(operand.substr(name.size()))] =
             DecodeDollarEscapes(Utf8(comment));
+        commentOwners_.insert(ScopeHash(scope, name));
     }
 
     std::string_view bytes_;
@@ -260,6 +279,9 @@ private:
     std::vector<TagDeclaration> tags_;
     DeclarationTexts texts_;
     std::unordered_map<std::string, OperandComments> comments_;
+    // The scope hashes of the tags that comments_ holds comments of: most tags have none, and are
+    // passed over without making their key.
+    std::unordered_set<std::uint64_t> commentOwners_;
     std::string key_;  // the buffer of CommentKey
 };
 

@@ -348,6 +348,13 @@ Marks CountMarks(std::string_view bytes) {
     return marks;
 }
 
+// Room for the declarations of a file's tags: its elements that may be tags, but no more than one per
+// 64 bytes (a real Tag element with its Data takes more), so that a file of "<T" takes no room for
+// tags it could not hold.
+std::uint64_t TagRoom(std::size_t bytes, const Marks& marks) {
+    return std::min<std::uint64_t>(marks.beforeT, bytes / 64);
+}
+
 // Whether the document tree may be built: a file of many tiny elements would take 16 times its
 // size as nodes, so the nodes may take what 8 times the file and 256 MiB hold. Counted before the
 // parse, every '<' as a node (a closing tag's stands for the text before it).
@@ -366,7 +373,7 @@ ReadResult ReadL5x(std::string_view bytes, const ReadOptions& options) {
     if (ReadResult refused; !NodesFit(bytes, marks, refused)) return refused;
     pugi::xml_document document;
     const auto parsed = document.load_buffer(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_auto);
-    return ReadDocument(document, parsed, options, marks.beforeT);
+    return ReadDocument(document, parsed, options, TagRoom(bytes.size(), marks));
 }
 
 ReadResult ReadL5xInPlace(std::span<char> bytes, const ReadOptions& options) {
@@ -375,7 +382,7 @@ ReadResult ReadL5xInPlace(std::span<char> bytes, const ReadOptions& options) {
     pugi::xml_document document;
     const auto parsed =
         document.load_buffer_inplace(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_auto);
-    return ReadDocument(document, parsed, options, marks.beforeT);
+    return ReadDocument(document, parsed, options, TagRoom(bytes.size(), marks));
 }
 
 }  // namespace labelservice

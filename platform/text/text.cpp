@@ -1,6 +1,7 @@
 #include "text.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace text {
 namespace {
@@ -107,6 +108,14 @@ std::size_t Utf8SequenceAt(std::string_view bytes, std::size_t i, char32_t& c) {
 bool IsValidUtf8(std::string_view bytes) {
     std::size_t i = 0;
     while (i < bytes.size()) {
+        // Runs of ASCII eight bytes at a time: most exports are little else.
+        while (bytes.size() - i >= 8) {
+            std::uint64_t eight = 0;
+            std::memcpy(&eight, bytes.data() + i, sizeof eight);
+            if ((eight & 0x8080808080808080ull) != 0) break;
+            i += 8;
+        }
+        if (i == bytes.size()) break;
         char32_t c = 0;
         std::size_t len = DecodeOne(bytes, i, c, false);
         if (len == 0) return false;

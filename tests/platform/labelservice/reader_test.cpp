@@ -153,6 +153,20 @@ TEST(L5x, DescriptionTextIsTheCdataAlone) {
                                            Label{L"B", kBool, {}, L"plain & text"}));
 }
 
+// A CR written as a character reference is a line end like any other; CDATA sections are joined as
+// they stand.
+TEST(L5x, DescriptionsEndLinesWithLfWhereverTheyComeFrom) {
+    const auto result =
+        Read(L5xController(
+                 "<Tag Name=\"A\" DataType=\"DINT\"><Description>one&#13;two&#13;&#10;three</Description>"
+                 "</Tag><Tag Name=\"B\" DataType=\"DINT\"><Description><![CDATA[x]]> <![CDATA[&#13;y]]>"
+                 "</Description></Tag>"),
+             ExportFormat::l5x);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_THAT(result.labels,
+                ElementsAre(Label{L"A", kDint, {}, L"one\ntwo\nthree"}, Label{L"B", kDint, {}, L"x&#13;y"}));
+}
+
 TEST(L5x, ComponentExportsDeliverOnlyTheTargetsTags) {
     const std::string program =
         "<RSLogix5000Content TargetType=\"Program\"><Controller Use=\"Context\" Name=\"C\">"
@@ -453,6 +467,17 @@ TEST(Csv, EscapesEncodingsAndRowKinds) {
     EXPECT_EQ(utf8.labels.at(0).comment, L"77\u00B0 \t'x'A");
 }
 
+// A container takes texts up to their first zero, so that is what a reader delivers.
+TEST(Csv, TextsEndAtTheirFirstZero) {
+    using namespace std::string_literals;
+    const auto result = Read(
+        "TYPE,SCOPE,NAME,DESCRIPTION,DATATYPE,SPECIFIER,ATTRIBUTES\n"
+        "TAG,,A\0B,\"x\0y\",\"DINT\",\"\",\"()\"\n"s,
+        ExportFormat::csv);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_THAT(result.labels, ElementsAre(Label{L"A", kDint, {}, L"x"}));
+}
+
 TEST(Csv, CommentRowsGiveMemberComments) {
     const auto result = Read(
         "TYPE,SCOPE,NAME,DESCRIPTION,DATATYPE,SPECIFIER,ATTRIBUTES\n"
@@ -461,12 +486,14 @@ TEST(Csv, CommentRowsGiveMemberComments) {
         "TYPE,SCOPE,ROUTINE,COMMENT,OWNING_ELEMENT,LOCATION\n"
         "COMMENT,P,C1,\"program preset\",,\"C1.PRE\"\n"
         "COMMENT,,C1,\"up\",,\"c1.cu\"\n"
-        "COMMENT,,C1,\"bit of preset\",,\"C1.PRE.3\"\n",
+        "COMMENT,,C1,\"bit of preset\",,\"C1.PRE.3\"\n"
+        "COMMENT,p,c1,\"program up\",,\"c1.cu\"\n",
         ExportFormat::csv);
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(Find(result, L"Program:P.C1.PRE")->comment, L"program preset");
     EXPECT_EQ(Find(result, L"C1.PRE")->comment, L"");
     EXPECT_EQ(Find(result, L"C1.CU")->comment, L"up");
+    EXPECT_EQ(Find(result, L"Program:P.C1.CU")->comment, L"program up") << "scope and name in any case";
 }
 
 TEST(L5k, StatementsSpanLinesAndKeepTheirStrings) {

@@ -37,6 +37,10 @@ TEST(Text, Utf8RoundTripAndValidation) {
     EXPECT_FALSE(text::IsValidUtf8("\xC0\xAF"));      // overlong
     EXPECT_FALSE(text::IsValidUtf8("\xED\xA0\x80"));  // encoded surrogate
     EXPECT_FALSE(text::IsValidUtf8("\xE2\x82"));      // cut short
+    // After runs of ASCII that are read eight bytes at a time.
+    EXPECT_FALSE(text::IsValidUtf8(std::string(16, 'a') + "\xB0" + std::string(9, 'b')));
+    EXPECT_FALSE(text::IsValidUtf8(std::string(23, 'a') + "\xC3"));
+    EXPECT_TRUE(text::IsValidUtf8(std::string(13, 'a') + "\xC3\xA9" + std::string(8, 'b')));
     EXPECT_EQ(text::FromUtf8("a\xb0z"), L"a\uFFFDz");
 }
 
