@@ -154,13 +154,6 @@ std::string_view StripProgramPrefix(std::string_view scope) {
     return StartsWithNoCase(scope, "PROGRAM:") ? scope.substr(8) : scope;
 }
 
-bool IsAscii(std::string_view bytes) {
-    for (const char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    }
-    return true;
-}
-
 std::size_t Lines(std::string_view bytes) {
     std::size_t lines = 1;
     const char* const end = bytes.data() + bytes.size();
@@ -199,7 +192,7 @@ public:
         const std::less<const char*> before;
         const bool inFile = !before(field.data(), bytes_.data()) &&
                             !before(bytes_.data() + bytes_.size(), field.data() + field.size());
-        if (inFile && (utf8_ || IsAscii(field))) return field;
+        if (inFile && (utf8_ || text::IsAscii(field))) return field;
         return texts_.Keep(Utf8(field));
     }
 

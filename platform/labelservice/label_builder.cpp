@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "platform/text/tagtext.h"
+#include "platform/text/text.h"
 
 namespace labelservice {
 namespace {
@@ -271,10 +272,18 @@ private:
     // takes them, so that is what is delivered.
     void Push(std::int32_t dataType, const std::vector<std::int32_t>& dimensions, std::string_view comment) {
         const auto upToZero = [](std::string_view text) { return text.substr(0, text.find('\0')); };
+        const std::string_view name = upToZero(path_);
+        comment = upToZero(comment);
+        // ASCII is its own stored form; other texts are encoded into a reused buffer first.
+        if (text::IsAscii(name) && text::IsAscii(comment)) {
+            if (!labels_.Append(dataType, dimensions, name, comment, name.size() + comment.size()))
+                textsFull_ = true;
+            return;
+        }
         scratch_.clear();
-        std::size_t chars = devodi2::AppendTagTextFromUtf8(upToZero(path_), scratch_);
+        std::size_t chars = devodi2::AppendTagTextFromUtf8(name, scratch_);
         const std::size_t nameBytes = scratch_.size();
-        chars += devodi2::AppendTagTextFromUtf8(upToZero(comment), scratch_);
+        chars += devodi2::AppendTagTextFromUtf8(comment, scratch_);
         const std::string_view both(scratch_);
         if (!labels_.Append(dataType, dimensions, both.substr(0, nameBytes), both.substr(nameBytes), chars))
             textsFull_ = true;

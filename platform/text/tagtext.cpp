@@ -91,13 +91,7 @@ std::size_t AppendTagTextFromUtf8(std::string_view utf8, std::string& out) {
     std::size_t chars = 0;
     std::size_t i = 0;
     while (i < utf8.size()) {
-        std::size_t ascii = i;
-#ifdef __SSE2__
-        while (utf8.size() - ascii >= 16 &&
-               _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(utf8.data() + ascii))) == 0)
-            ascii += 16;
-#endif
-        while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80) ++ascii;
+        const std::size_t ascii = text::AsciiRunEnd(utf8, i);
         out.append(utf8.data() + i, ascii - i);
         chars += ascii - i;
         i = ascii;

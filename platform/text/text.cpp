@@ -105,16 +105,26 @@ std::size_t Utf8SequenceAt(std::string_view bytes, std::size_t i, char32_t& c) {
     return DecodeOne(bytes, i, c, true);
 }
 
+// Eight bytes at a time: most texts are little else.
+std::size_t AsciiRunEnd(std::string_view bytes, std::size_t i) {
+    while (bytes.size() - i >= 8) {
+        std::uint64_t eight = 0;
+        std::memcpy(&eight, bytes.data() + i, sizeof eight);
+        if ((eight & 0x8080808080808080ull) != 0) break;
+        i += 8;
+    }
+    while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
+    return i;
+}
+
+bool IsAscii(std::string_view bytes) {
+    return AsciiRunEnd(bytes, 0) == bytes.size();
+}
+
 bool IsValidUtf8(std::string_view bytes) {
     std::size_t i = 0;
     while (i < bytes.size()) {
-        // Runs of ASCII eight bytes at a time: most exports are little else.
-        while (bytes.size() - i >= 8) {
-            std::uint64_t eight = 0;
-            std::memcpy(&eight, bytes.data() + i, sizeof eight);
-            if ((eight & 0x8080808080808080ull) != 0) break;
-            i += 8;
-        }
+        i = AsciiRunEnd(bytes, i);
         if (i == bytes.size()) break;
         char32_t c = 0;
         std::size_t len = DecodeOne(bytes, i, c, false);

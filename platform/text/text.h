@@ -16,6 +16,10 @@ void AppendUtf8(std::string& out, char32_t c);
 // Invalid sequences become U+FFFD, except encoded lone surrogates, which are kept.
 std::wstring FromUtf8(std::string_view utf8);
 bool IsValidUtf8(std::string_view bytes);
+// Where the run of bytes below 0x80 that starts at from ends.
+std::size_t AsciiRunEnd(std::string_view bytes, std::size_t from);
+// Whether every byte is below 0x80.
+bool IsAscii(std::string_view bytes);
 // The length of the UTF-8 sequence at bytes[i] as FromUtf8 reads it, its code point in c; 0 when the
 // byte there starts no valid sequence (FromUtf8 makes it one U+FFFD).
 std::size_t Utf8SequenceAt(std::string_view bytes, std::size_t i, char32_t& c);
