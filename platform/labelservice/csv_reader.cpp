@@ -131,7 +131,8 @@ bool SplitDataType(std::string_view text, std::string_view& typeName, std::vecto
 // Where the upper-case word first occurs in the text, compared without regard to case.
 std::size_t FindNoCase(std::string_view text, std::string_view upperWord) {
     for (std::size_t at = 0; at + upperWord.size() <= text.size(); ++at) {
-        std::size_t i = 0;
+        if (UpperChar(text[at]) != upperWord[0]) continue;
+        std::size_t i = 1;
         while (i < upperWord.size() && UpperChar(text[at + i]) == upperWord[i]) ++i;
         if (i == upperWord.size()) return at;
     }

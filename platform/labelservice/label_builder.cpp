@@ -179,9 +179,8 @@ private:
     OperandType MemberType(const OperandType& owner, std::string_view memberName) const {
         const TypeDef* structure = owner.dimensions.empty() ? types_.Structure(owner.typeName) : nullptr;
         if (structure == nullptr) return {};
-        const std::string wanted = UpperAscii(memberName);
         for (const auto& member : structure->members) {
-            if (UpperAscii(member.name) != wanted) continue;
+            if (!EqualsNoCase(member.name, memberName)) continue;
             if (member.bit) return {"BOOL", {}};
             return {member.typeName, member.dimensions};
         }

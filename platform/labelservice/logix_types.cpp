@@ -69,10 +69,6 @@ const std::unordered_map<std::string, TypeDef>& BuiltInStructures() {
 
 }  // namespace
 
-char UpperChar(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 std::string UpperAscii(std::string_view text) {
     std::string out(text);
     for (char& c : out) c = UpperChar(c);

@@ -33,7 +33,10 @@ inline constexpr std::int32_t kUnknown = 1023;
 }  // namespace code
 
 // Logix names compare without regard to case; keys are kept in ASCII upper case.
-char UpperChar(char c);
+// Inline: names are hashed and compared a character at a time, for every tag.
+inline char UpperChar(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 std::string UpperAscii(std::string_view text);
 bool EqualsNoCase(std::string_view a, std::string_view b);
 bool StartsWithNoCase(std::string_view text, std::string_view upperWord);
