@@ -2,7 +2,8 @@
 // process, against pugixml's bare parse of the same L5X bytes; two floors of any import against the
 // same parse (visiting the parsed document's tags, making and dropping the delivered tags); and
 // `tagctl import --json` of the same file, against the in-process import. The counter "x_reference"
-// is our time over the reference's, "per_label" the time per delivered label. The parse slows down
+// is our time over the reference's, "per_label" the time per delivered label, "list_bytes_per_label"
+// the resident memory the loaded list keeps per label (bench/support/residentmemory.h). The parse slows down
 // by up to several times when an import has left the heap fragmented (fresh pages to fault in), so
 // read x_reference beside reference_ms: a ratio is only as good as its reference.
 
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "bench/support/comparison.h"
+#include "bench/support/residentmemory.h"
 #include "bench/support/tagexportgenerator.h"
 #include "devodi2/devodi2.h"
 #include "platform/text/text.h"
@@ -102,6 +104,12 @@ void BM_UpdateTags(benchmark::State& state, const char* format) {
     benchsupport::Compare(state, reference, ours);
     SetPerLabel(state, devodi2::GetTagCount(0));
     state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(path));
+    // The memory figure: what the loaded list keeps, from an empty one.
+    OneList(path);
+    const double before = benchsupport::TrimmedResidentBytes();
+    ours();
+    const double listBytes = benchsupport::TrimmedResidentBytes() - before;
+    state.counters["list_bytes_per_label"] = listBytes / static_cast<double>(devodi2::GetTagCount(0));
 }
 BENCHMARK_CAPTURE(BM_UpdateTags, L5X, "L5X")->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK_CAPTURE(BM_UpdateTags, L5K, "L5K")->Unit(benchmark::kMillisecond)->UseManualTime();

@@ -7,15 +7,13 @@
 // before and after), "x_file" that size over the file's; times are processor time.
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "bench/support/comparison.h"
 #include "bench/support/generatedlist.h"
+#include "bench/support/residentmemory.h"
 #include "devodi2/devodi2.h"
 #include "platform/text/text.h"
 #include "registry/taglistinfotable.h"
@@ -95,18 +93,6 @@ const GeneratedFile& FileOf(bool sharedComments) {
     return sharedComments ? shared : distinct;
 }
 
-// Resident bytes once the heap gave back what it could.
-double TrimmedResidentBytes() {
-    malloc_trim(0);
-    long pages = 0;
-    long resident = 0;
-    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(statm);
-    }
-    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE));
-}
-
 void ReadIntoTable(benchmark::State& state, const GeneratedFile& file) {
     if (devodi2::TagDataFileReadW(file.path.c_str()) != 1) state.SkipWithError("cannot read the table");
 }
@@ -127,11 +113,11 @@ void BM_TagDataFileReadW(benchmark::State& state, bool sharedComments) {
     double tableBytes = 0;
     for (auto _ : state) {
         devodi2::ClearTagListInfoTable();
-        const double before = TrimmedResidentBytes();
+        const double before = benchsupport::TrimmedResidentBytes();
         const double start = benchsupport::ProcessorSeconds();
         ReadIntoTable(state, file);
         state.SetIterationTime(benchsupport::ProcessorSeconds() - start);
-        tableBytes = TrimmedResidentBytes() - before;
+        tableBytes = benchsupport::TrimmedResidentBytes() - before;
     }
     SetTableCounters(state, file, tableBytes);
 }
@@ -148,9 +134,9 @@ BENCHMARK_CAPTURE(BM_TagDataFileReadW, shared, true)
 void BM_TagDataFileWriteW(benchmark::State& state, bool sharedComments) {
     const GeneratedFile& file = FileOf(sharedComments);
     devodi2::ClearTagListInfoTable();
-    const double before = TrimmedResidentBytes();
+    const double before = benchsupport::TrimmedResidentBytes();
     ReadIntoTable(state, file);
-    const double tableBytes = TrimmedResidentBytes() - before;
+    const double tableBytes = benchsupport::TrimmedResidentBytes() - before;
     const std::wstring out = file.path + L".out";
     for (auto _ : state) {
         const double start = benchsupport::ProcessorSeconds();

@@ -175,7 +175,13 @@ private:
         // The field for an attribute name; tried by first letter, since most attributes of a Tag
         // element are read and each Tag has several.
         const char*& Field(const char* key) {
-            const auto is = [key](const char* wanted) { return std::strcmp(key, wanted) == 0; };
+            // Compared in place: a key's terminating zero ends it at the first difference.
+            const auto is = [key](std::string_view wanted) {
+                for (std::size_t i = 0; i < wanted.size(); ++i) {
+                    if (key[i] != wanted[i]) return false;
+                }
+                return key[wanted.size()] == '\0';
+            };
             switch (key[0]) {
                 case 'N':
                     return is("Name") ? name : ignored;

@@ -66,39 +66,44 @@ void SplitOperand(std::string_view operand, std::string_view& program, std::stri
 }
 
 // The declarations by program and name, compared without regard to case; the first of equal names
-// wins. Open addressing over the declarations' scope hashes: a probe reads no name unless the hashes
-// are equal, and no key is copied.
+// wins. Open addressing over 8-byte slots (a declaration's index and its scope hash's high half): a
+// probe reads no name unless the hashes agree, and no key is copied.
 class ScopeIndex {
 public:
     explicit ScopeIndex(const std::vector<TagDeclaration>& tags) : tags_(tags) {
         std::size_t size = 16;
         while (size < 2 * tags.size()) size *= 2;
         slots_.assign(size, Slot{});
+        // The slots are read in no order; each is asked for a few declarations ahead.
+        constexpr std::size_t kAhead = 8;
         for (std::size_t i = 0; i < tags.size(); ++i) {
+            if (i + kAhead < tags.size()) __builtin_prefetch(&slots_[tags[i + kAhead].scopeHash & Mask()]);
             Slot& slot = SlotOf(tags[i].scopeHash, tags[i].program, tags[i].name);
-            if (slot.index == kFree) slot = {tags[i].scopeHash, i};
+            if (slot.index == kFree) slot = {static_cast<std::uint32_t>(i), High(tags[i].scopeHash)};
         }
     }
 
     const TagDeclaration* Find(std::string_view program, std::string_view name) {
-        const std::size_t index = SlotOf(ScopeHash(program, name), program, name).index;
+        const std::uint32_t index = SlotOf(ScopeHash(program, name), program, name).index;
         return index == kFree ? nullptr : &tags_[index];
     }
 
 private:
-    static constexpr std::size_t kFree = static_cast<std::size_t>(-1);
+    static constexpr std::uint32_t kFree = 0xFFFFFFFF;
     struct Slot {
-        std::uint64_t hash = 0;
-        std::size_t index = kFree;
+        std::uint32_t index = kFree;
+        std::uint32_t hash = 0;
     };
+
+    static std::uint32_t High(std::uint64_t hash) { return static_cast<std::uint32_t>(hash >> 32); }
+    std::size_t Mask() const { return slots_.size() - 1; }
 
     // The slot that holds the declaration of that program and name, or the free slot where it would go.
     Slot& SlotOf(std::uint64_t hash, std::string_view program, std::string_view name) {
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        for (std::size_t at = hash & Mask();; at = (at + 1) & Mask()) {
             Slot& slot = slots_[at];
             if (slot.index == kFree) return slot;
-            if (slot.hash == hash && EqualsNoCase(tags_[slot.index].program, program) &&
+            if (slot.hash == High(hash) && EqualsNoCase(tags_[slot.index].program, program) &&
                 EqualsNoCase(tags_[slot.index].name, name))
                 return slot;
         }
@@ -333,8 +338,10 @@ bool BuildLabels(const std::vector<TagDeclaration>& tags, const TypeCatalog& typ
 }
 
 bool RoomForDeclaration(std::size_t declared, const ReadOptions& limits, std::string& error) {
-    if (declared < limits.maxLabels) return true;
-    error = TooManyLabels(limits.maxLabels);
+    // The alias index numbers declarations in 32 bits.
+    const std::size_t most = std::min<std::size_t>(limits.maxLabels, 0xFFFFFFFE);
+    if (declared < most) return true;
+    error = TooManyLabels(most);
     return false;
 }
 
