@@ -212,6 +212,12 @@ public:
             error = "line " + std::to_string(line) + ": a " + kind + " row with too few fields";
             return false;
         }
+        // A name is what comes before its first zero, as a container takes it.
+        if (kind != "COMMENT" && fields[kName].front() == '\0') {
+            error =
+                "line " + std::to_string(line) + ": a " + kind + " row whose name starts with a zero byte";
+            return false;
+        }
         // Parameters and local tags of Add-On Instructions ("Name:AOI" scopes) are not tags.
         if (EndsWithNoCase(fields[kScope], ":AOI")) return true;
         const std::string_view scope = StripProgramPrefix(fields[kScope]);

@@ -130,7 +130,8 @@ public:
     bool Run(std::string& error) {
         for (const auto& tag : tags_) {
             if (!Deliver(tag)) {
-                error = !WithinTextLimit()
+                error = textsFull_ ? "too large: the names and comments of the tags take more than 4 GiB"
+                        : !WithinTextLimit()
                             ? "too large: the names and comments of the tags add up to more than " +
                                   std::to_string(maxTextChars_) + " characters, far more than the file's size"
                             : TooManyLabels(maxLabels_);

@@ -476,6 +476,13 @@ TEST(Csv, TextsEndAtTheirFirstZero) {
         ExportFormat::csv);
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_THAT(result.labels, ElementsAre(Label{L"A", kDint, {}, L"x"}));
+
+    const auto nameless = Read(
+        "TYPE,SCOPE,NAME,DESCRIPTION,DATATYPE,SPECIFIER,ATTRIBUTES\n"
+        "TAG,,\0A,\"\",\"DINT\",\"\",\"()\"\n"s,
+        ExportFormat::csv);
+    EXPECT_FALSE(nameless.ok) << "a name that ends before it starts is no name";
+    EXPECT_THAT(nameless.error, HasSubstr("line 2: a TAG row whose name starts with a zero byte"));
 }
 
 TEST(Csv, CommentRowsGiveMemberComments) {
