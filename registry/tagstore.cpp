@@ -81,7 +81,7 @@ TagInfo TagStore::At(std::size_t index) const {
 std::vector<std::int32_t> TagStore::Dimensions(std::size_t index) const {
     const Record& record = records_[index];
     std::vector<std::int32_t> dimensions(record.dimensionCount);
-    for (std::size_t d = 0; d < dimensions.size(); ++d) dimensions[d] = DimensionAt(record, d);
+    labelservice::CopyDimensions(record, texts_, dimensions.data());
     return dimensions;
 }
 

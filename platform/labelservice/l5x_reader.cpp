@@ -56,7 +56,7 @@ std::string_view ElementText(pugi::xml_node element, DeclarationTexts& texts) {
             plain += child.value();
         }
     }
-    return LineEndsAsLf(texts.Keep(hasCdata ? std::move(cdata) : std::string(TrimLayout(plain))), texts);
+    return texts.Keep(NormalizeLineEnds(hasCdata ? std::string_view(cdata) : TrimLayout(plain)));
 }
 
 class L5xFile {

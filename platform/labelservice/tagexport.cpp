@@ -71,17 +71,6 @@ std::string ListTextExcess(std::uint64_t chars, std::size_t tags) {
 
 namespace {
 
-// The UTF-16 units of a stored text: one for each byte that leads a character, two for a character
-// above U+FFFF (a four-byte sequence; a value above U+10FFFF is written as U+FFFD).
-std::size_t Utf16Units(std::string_view stored) {
-    std::size_t units = 0;
-    for (const char c : stored) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte & 0xC0) != 0x80) units += byte >= 0xF0 && byte < 0xF8 ? 2 : 1;
-    }
-    return units;
-}
-
 // The start of a name, for a message.
 std::string Shortened(std::string_view stored) {
     constexpr std::size_t kShown = 40;
@@ -97,8 +86,8 @@ std::string LabelTextTooLong(const LabelBatch& labels) {
         const std::string_view comment = labels.CommentText(i);
         // A text has no more units than bytes.
         if (name.size() <= kMaxLabelTextUnits && comment.size() <= kMaxLabelTextUnits) continue;
-        const std::size_t nameUnits = Utf16Units(name);
-        const std::size_t commentUnits = Utf16Units(comment);
+        const std::size_t nameUnits = devodi2::TagTextUtf16Units(name);
+        const std::size_t commentUnits = devodi2::TagTextUtf16Units(comment);
         if (nameUnits <= kMaxLabelTextUnits && commentUnits <= kMaxLabelTextUnits) continue;
         const std::string what =
             nameUnits > kMaxLabelTextUnits

@@ -35,6 +35,11 @@ long HexRun(std::string_view text, std::size_t at, std::size_t count) {
     return value;
 }
 
+// Whether decoding changes the text: only an escape or a CR does.
+bool HasEscapesOrCr(std::string_view text) {
+    return text.find_first_of("$\r") != std::string_view::npos;
+}
+
 }  // namespace
 
 std::string_view StripUtf8Bom(std::string_view bytes) {
@@ -56,7 +61,7 @@ std::string FromWindows1252(std::string_view bytes) {
 }
 
 std::string DecodeDollarEscapes(std::string_view text) {
-    if (text.find_first_of("$\r") == std::string_view::npos) return std::string(text);
+    if (!HasEscapesOrCr(text)) return std::string(text);
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -118,7 +123,7 @@ std::string DecodeDollarEscapes(std::string_view text) {
 }
 
 std::string_view KeepDecoded(std::string_view text, DeclarationTexts& texts) {
-    if (text.find_first_of("$\r") == std::string_view::npos) return text;
+    if (!HasEscapesOrCr(text)) return text;
     return texts.Keep(DecodeDollarEscapes(text));
 }
 

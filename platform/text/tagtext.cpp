@@ -197,6 +197,17 @@ void AppendTagTextAsUtf16(std::string_view stored, std::u16string& out) {
     out.resize(static_cast<std::size_t>(to - out.data()));
 }
 
+std::size_t TagTextUtf16Units(std::string_view stored) {
+    // One for each byte that leads a character, two for a four-byte sequence (above U+FFFF); the wide
+    // lead of a value above U+10FFFF stands for one U+FFFD.
+    std::size_t units = 0;
+    for (const char byte : stored) {
+        const auto value = static_cast<unsigned char>(byte);
+        if (!IsContinuation(byte)) units += value >= 0xF0 && value < kWideLead ? 2 : 1;
+    }
+    return units;
+}
+
 std::size_t TagTextChars(std::string_view stored) {
     std::size_t chars = 0;
     for (const char byte : stored) chars += IsContinuation(byte) ? 0 : 1;

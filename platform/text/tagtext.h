@@ -30,5 +30,7 @@ void AppendTagTextAsUtf16(std::string_view stored, std::u16string& out);
 
 // The wide characters of a stored form.
 std::size_t TagTextChars(std::string_view stored);
+// The UTF-16 units AppendTagTextAsUtf16 makes of a stored form.
+std::size_t TagTextUtf16Units(std::string_view stored);
 
 }  // namespace devodi2

@@ -26,6 +26,22 @@ TEST_P(TagTextFromUtf8, StoresWhatDecodingFirstStores) {
     EXPECT_EQ(devodi2::AppendTagTextFromUtf8(utf8, stored), decoded.size());
     EXPECT_EQ(stored, expected);
     EXPECT_EQ(devodi2::TagTextToWide(std::string_view(stored).substr(5)), decoded);
+    std::u16string units;
+    devodi2::AppendTagTextAsUtf16(std::string_view(stored).substr(5), units);
+    EXPECT_EQ(devodi2::TagTextUtf16Units(std::string_view(stored).substr(5)), units.size());
+}
+
+// The units counted are the units written, for values UTF-8 cannot carry too.
+TEST(TagTextUtf16Units, CountsWhatTheUtf16FormHolds) {
+    std::wstring wide = L"a\u00e9\U0001F600";
+    wide += static_cast<wchar_t>(0xD800);
+    wide += static_cast<wchar_t>(0x12FFFF);  // written as one U+FFFD
+    std::string stored;
+    devodi2::AppendTagText(wide, stored);
+    std::u16string units;
+    devodi2::AppendTagTextAsUtf16(stored, units);
+    EXPECT_EQ(units.size(), 6u);
+    EXPECT_EQ(devodi2::TagTextUtf16Units(stored), units.size());
 }
 
 const std::string kLong(37, 'a');  // over two blocks of sixteen
