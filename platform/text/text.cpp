@@ -75,6 +75,15 @@ std::string ToUtf8(std::wstring_view wide) {
     return out;
 }
 
+std::wstring ReplaceLoneSurrogates(std::wstring_view wide) {
+    std::wstring out(wide);
+    for (wchar_t& w : out) {
+        const auto c = static_cast<char32_t>(w);
+        if (IsSurrogate(c) || c > 0x10FFFF) w = static_cast<wchar_t>(kReplacement);
+    }
+    return out;
+}
+
 std::wstring FromUtf8(std::string_view utf8) {
     // Never more characters than bytes: written in place, then cut to what was decoded.
     std::wstring out(utf8.size(), L'\0');

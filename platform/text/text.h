@@ -2,7 +2,7 @@
 
 // Conversions between the wide strings of the library (one code point per wchar_t on Linux), UTF-8
 // and UTF-16. A lone surrogate value survives every round trip: UTF-16 keeps it as a unit, UTF-8
-// carries it as a three-byte sequence.
+// carries it as a three-byte sequence. Texts for other programs go through ReplaceLoneSurrogates first.
 
 #include <cstddef>
 #include <string>
@@ -11,6 +11,10 @@
 namespace text {
 
 std::string ToUtf8(std::wstring_view wide);
+// The text with every surrogate value (alone on Linux: pairs are joined) and every value beyond
+// U+10FFFF as U+FFFD, for texts that other programs read (files, the clipboard): its ToUtf8 is valid
+// UTF-8 and its ToUtf16 well-formed UTF-16.
+std::wstring ReplaceLoneSurrogates(std::wstring_view wide);
 // Appends the UTF-8 form of one code point; a surrogate gets its three-byte sequence.
 void AppendUtf8(std::string& out, char32_t c);
 // Invalid sequences become U+FFFD, except encoded lone surrogates, which are kept.

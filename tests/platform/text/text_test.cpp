@@ -27,6 +27,17 @@ TEST(Text, UnpairedSurrogatesRoundTrip) {
     }
 }
 
+// Texts for other programs: what the round trips keep is replaced, the rest stays as it is.
+TEST(Text, ReplacingLoneSurrogatesGivesValidUtf8) {
+    const std::wstring lone{L'a', wchar_t(0xD800), L'b', wchar_t(0xDFFF), wchar_t(0x110000)};
+    EXPECT_FALSE(text::IsValidUtf8(text::ToUtf8(lone)));
+    const std::wstring replaced = text::ReplaceLoneSurrogates(lone);
+    EXPECT_EQ(replaced, L"a\uFFFDb\uFFFD\uFFFD");
+    EXPECT_TRUE(text::IsValidUtf8(text::ToUtf8(replaced)));
+    const std::wstring valid = L"Motor \u00b0C \uD55C \U0001F600 \uE000\uFFFF";
+    EXPECT_EQ(text::ReplaceLoneSurrogates(valid), valid);
+}
+
 TEST(Text, Utf8RoundTripAndValidation) {
     const std::wstring wide = L"Motor \u00b0C \uD55C\uAE00 \U0001F600";
     EXPECT_EQ(text::FromUtf8(text::ToUtf8(wide)), wide);
