@@ -1,5 +1,7 @@
 #include "apps/hostsession/tagchanges.h"
 
+#include <string_view>
+
 #include "devodi2/devodi2.h"
 #include "platform/text/text.h"
 
@@ -8,8 +10,19 @@ namespace {
 
 constexpr const char* kKeywords[] = {"added", "removed", "retyped", "resized", "comment changed", "renamed"};
 
+// What a cell holds for a spreadsheet: valid Unicode, and never a formula. A cell that starts with a
+// character a spreadsheet reads as the start of a formula (or that it drops before one: tab, carriage
+// return) gets a leading apostrophe, which spreadsheets take as "text" and do not show.
+std::wstring SpreadsheetCell(const std::wstring& field) {
+    std::wstring cell = text::ReplaceLoneSurrogates(field);
+    if (!cell.empty() && std::wstring_view(L"=+-@\t\r").find(cell.front()) != std::wstring_view::npos) {
+        cell.insert(cell.begin(), L'\'');
+    }
+    return cell;
+}
+
 void AppendCsvField(std::string& out, const std::wstring& field) {
-    const std::string text = text::ToUtf8(field);
+    const std::string text = text::ToUtf8(SpreadsheetCell(field));
     if (text.find_first_of(",\"\r\n") == std::string::npos) {
         out += text;
         return;
@@ -23,12 +36,12 @@ void AppendCsvField(std::string& out, const std::wstring& field) {
 }
 
 // A tab or line break inside a field would break the clipboard's rows and columns.
-std::wstring OneLine(const std::wstring& field) {
-    std::wstring line = field;
-    for (wchar_t& c : line) {
+std::wstring ClipboardCell(const std::wstring& field) {
+    std::wstring cell = SpreadsheetCell(field);
+    for (wchar_t& c : cell) {
         if (c == L'\t' || c == L'\n' || c == L'\r') c = L' ';
     }
-    return line;
+    return cell;
 }
 
 }  // namespace
@@ -86,8 +99,8 @@ std::wstring ChangesText(const std::vector<TagChangeRow>& rows, const std::vecto
         const auto kind = static_cast<std::size_t>(row.kind - 1);
         const std::wstring word =
             kind < kindWords.size() ? kindWords[kind] : text::FromUtf8(ChangeKindKeyword(row.kind));
-        out += OneLine(row.list) + L'\t' + word + L'\t' + OneLine(row.name) + L'\t' + OneLine(row.before) +
-               L'\t' + OneLine(row.after) + L'\n';
+        out += ClipboardCell(row.list) + L'\t' + ClipboardCell(word) + L'\t' + ClipboardCell(row.name) +
+               L'\t' + ClipboardCell(row.before) + L'\t' + ClipboardCell(row.after) + L'\n';
     }
     return out;
 }

@@ -33,11 +33,16 @@ std::string CountChanges(const std::vector<TagChangeRow>& rows);
 // "comment changed", "renamed".
 const char* ChangeKindKeyword(std::int32_t kind);
 
+// Both forms below are read by spreadsheets, so every field is safe there: a field that starts with
+// "=", "+", "-", "@", a tab or a carriage return gets a leading "'" (so a comment is never run as a
+// formula), and a lone surrogate becomes U+FFFD (so the text is valid Unicode).
+
 // A CSV file for a spreadsheet: UTF-8 with a byte order mark, a header line, CRLF line ends, fields
 // quoted where they hold a comma, quote or line break.
 std::string ChangesCsv(const std::vector<TagChangeRow>& rows);
 
-// Lines of tab-separated fields for the clipboard, with the kinds in the words given (by kind - 1).
+// Lines of tab-separated fields for the clipboard, with the kinds in the words given (by kind - 1);
+// tabs and line breaks inside a field become spaces.
 std::wstring ChangesText(const std::vector<TagChangeRow>& rows, const std::vector<std::wstring>& kindWords);
 
 }  // namespace hostsession

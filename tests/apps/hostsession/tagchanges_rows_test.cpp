@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/text/text.h"
+
 namespace {
 
 using hostsession::TagChangeRow;
@@ -37,5 +39,68 @@ TEST(TagChangeRows, CopyAsOneLinePerChangeInTheGivenWords) {
     EXPECT_EQ(text,
               L"Filler\tT\tSpeed\tDINT\tREAL\nPacker, line 2\tC\tCount\tBottles \"per\" lane\ttwo lines\n");
 }
+
+// One field as the CSV file and the clipboard write it. Spreadsheets run a cell that starts with
+// "=", "+", "-" or "@" (also after a tab or carriage return) as a formula; a leading "'" keeps it text.
+struct CellCase {
+    const char* label;
+    std::wstring field;
+    std::string csv;
+    std::wstring clipboard;
+};
+
+void PrintTo(const CellCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class SpreadsheetCellTest : public testing::TestWithParam<CellCase> {};
+
+TEST_P(SpreadsheetCellTest, IsNeverAFormulaAndAlwaysValidText) {
+    const CellCase& c = GetParam();
+    const std::vector<std::wstring> words{L"A", L"R", L"T", L"S", L"C", L"N"};
+    const std::vector<TagChangeRow> inComment{{L"L", 5, L"T", c.field, L"x"}};
+    EXPECT_EQ(hostsession::ChangesCsv(inComment),
+              "\xEF\xBB\xBFList,Change,Tag,Before,After\r\nL,comment changed,T," + c.csv + ",x\r\n");
+    EXPECT_EQ(hostsession::ChangesText(inComment, words), L"L\tC\tT\t" + c.clipboard + L"\tx\n");
+
+    // Every text column, and the kind's word on the clipboard, takes the same rule.
+    const std::vector<TagChangeRow> everywhere{{c.field, 5, c.field, c.field, c.field}};
+    const std::string csv = hostsession::ChangesCsv(everywhere);
+    EXPECT_EQ(csv, "\xEF\xBB\xBFList,Change,Tag,Before,After\r\n" + c.csv + ",comment changed," + c.csv +
+                       "," + c.csv + "," + c.csv + "\r\n");
+    EXPECT_TRUE(text::IsValidUtf8(csv));
+    const std::wstring copied = hostsession::ChangesText(everywhere, {L"", L"", L"", L"", c.field});
+    EXPECT_EQ(copied, c.clipboard + L"\t" + c.clipboard + L"\t" + c.clipboard + L"\t" + c.clipboard + L"\t" +
+                          c.clipboard + L"\n");
+    EXPECT_TRUE(text::IsValidUtf8(text::ToUtf8(copied)));
+}
+
+const std::wstring kLoneHigh(1, static_cast<wchar_t>(0xD800));
+const std::wstring kLoneLow(1, static_cast<wchar_t>(0xDC00));
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpreadsheetCellTest,
+    testing::Values(
+        CellCase{"formula", L"=1+1", "'=1+1", L"'=1+1"},
+        CellCase{"formula_that_needs_quotes", L"=HYPERLINK(\"http://x.test\",\"a, b\")",
+                 "\"'=HYPERLINK(\"\"http://x.test\"\",\"\"a, b\"\")\"",
+                 L"'=HYPERLINK(\"http://x.test\",\"a, b\")"},
+        CellCase{"plus", L"+41 pumps", "'+41 pumps", L"'+41 pumps"}, CellCase{"minus", L"-5", "'-5", L"'-5"},
+        CellCase{"at", L"@SUM(A1)", "'@SUM(A1)", L"'@SUM(A1)"},
+        CellCase{"tab", L"\t=1+1", "'\t=1+1", L"' =1+1"},
+        CellCase{"carriage_return", L"\r=1+1", "\"'\r=1+1\"", L"' =1+1"},
+        CellCase{"sign_inside", L"a=b-c", "a=b-c", L"a=b-c"},
+        CellCase{"plain", L"Motor speed", "Motor speed", L"Motor speed"}, CellCase{"empty", L"", "", L""},
+        CellCase{"line_break", L"two\nlines", "\"two\nlines\"", L"two lines"},
+        CellCase{"non_ascii", L"Gr\u00f6\u00dfe \uD0DC\uADF8",
+                 "Gr\xC3\xB6\xC3\x9F"
+                 "e \xED\x83\x9C\xEA\xB7\xB8",
+                 L"Gr\u00f6\u00dfe \uD0DC\uADF8"},
+        CellCase{"lone_surrogates", L"a" + kLoneHigh + L"b" + kLoneLow,
+                 "a\xEF\xBF\xBD"
+                 "b\xEF\xBF\xBD",
+                 L"a\uFFFDb\uFFFD"},
+        CellCase{"lone_surrogate_then_formula", kLoneHigh + L"=1", "\xEF\xBF\xBD=1", L"\uFFFD=1"}),
+    [](const testing::TestParamInfo<CellCase>& param) { return std::string(param.param.label); });
 
 }  // namespace
