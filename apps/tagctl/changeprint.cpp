@@ -2,29 +2,28 @@
 
 #include <cstdio>
 
+#include "apps/tagctl/terminaltext.h"
 #include "platform/text/text.h"
 
 namespace tagctl {
 namespace {
 
-// One line per change: a line break inside a comment is shown as "\n".
+// One line per change, with nothing a terminal would act on: a line break inside a comment is shown
+// as "\n" (also when it is a CR LF), every other control escaped (TerminalText).
 std::string OneLine(const std::wstring& text) {
-    std::string line;
-    for (const char c : text::ToUtf8(text)) {
-        if (c == '\n') {
-            line += "\\n";
-        } else if (c != '\r') {
-            line += c;
-        }
+    std::wstring line;
+    line.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != L'\r' || i + 1 == text.size() || text[i + 1] != L'\n') line += text[i];
     }
-    return line;
+    return TerminalText(line);
 }
 
 }  // namespace
 
 void PrintChanges(std::ostream& out, const std::string& listName,
                   const std::vector<hostsession::TagChangeRow>& rows, bool everyChange) {
-    out << listName << ": " << hostsession::CountChanges(rows) << '\n';
+    out << TerminalText(listName) << ": " << hostsession::CountChanges(rows) << '\n';
     if (!everyChange) return;
     for (const hostsession::TagChangeRow& row : rows) {
         char kind[24];

@@ -15,6 +15,7 @@ namespace tagctl {
 // "Filler: 12 added, 3 removed, 2 retyped", then with everyChange one indented line per change:
 //   retyped          FillerLevel: REAL -> DINT
 //   renamed          FillerValve -> FillerInletValve
+// Names and texts are shown with their controls escaped (terminaltext.h).
 void PrintChanges(std::ostream& out, const std::string& listName,
                   const std::vector<hostsession::TagChangeRow>& rows, bool everyChange);
 

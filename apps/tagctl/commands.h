@@ -44,7 +44,8 @@ std::span<const Command> ImportCommands();
 std::span<const Command> TagFileCommands();
 std::span<const Command> ProjectCommands();
 
-// Prints "tagctl: message" on stderr; returns the exit code 1 for convenience.
+// Prints "tagctl: message" on stderr, its controls escaped (a message may quote names and texts from
+// files); returns the exit code 1 for convenience.
 int Fail(const std::string& message);
 
 // Parses the arguments after the command name. On an unknown option or an option without its value,

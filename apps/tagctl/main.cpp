@@ -8,11 +8,12 @@
 
 #include "apps/tagctl/allocatortuning.h"
 #include "apps/tagctl/commands.h"
+#include "apps/tagctl/terminaltext.h"
 
 namespace tagctl {
 
 int Fail(const std::string& message) {
-    std::cerr << "tagctl: " << message << '\n';
+    std::cerr << "tagctl: " << TerminalText(message) << '\n';
     return 1;
 }
 

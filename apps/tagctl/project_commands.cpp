@@ -17,6 +17,7 @@
 #include "apps/tagctl/commands.h"
 #include "apps/tagctl/projectfilerole.h"
 #include "apps/tagctl/tablejson.h"
+#include "apps/tagctl/terminaltext.h"
 #include "devodi2/devodi2.h"
 #include "manager/listorder.h"
 #include "manager/tagmanagersession.h"
@@ -41,7 +42,8 @@ devodi2::TagListInfoTable& Table() {
 }
 
 void PrintWarnings(const hostsession::Result& result) {
-    for (const std::string& warning : result.warnings) std::cerr << "tagctl: warning: " << warning << '\n';
+    for (const std::string& warning : result.warnings)
+        std::cerr << "tagctl: warning: " << TerminalText(warning) << '\n';
 }
 
 enum class Access { read_only, change };
@@ -256,16 +258,16 @@ int RunLists(const Arguments& args) {
         if (type != 0) std::printf("channel %d: %s\n", c + 1, hostsession::PlcCaption(type).c_str());
     }
     std::size_t nameWidth = 4;
-    for (const auto& list : Table().Lists()) nameWidth = std::max(nameWidth, Utf8(list.name).size());
+    for (const auto& list : Table().Lists()) nameWidth = std::max(nameWidth, TerminalText(list.name).size());
     std::printf("%-3s  %-*s  %-2s  %-8s  %6s  %-10s  %s\n", "#", static_cast<int>(nameWidth), "NAME", "CH",
                 "SEGMENT", "TAGS", "SOURCE", "PATH");
     for (std::size_t i = 0; i < Table().Count(); ++i) {
         const devodi2::TagListInfo& list = Table().Lists()[i];
         std::printf("%-3zu  %-*s  %-2d  %-8s  %6zu  %-10s  %s\n", i, static_cast<int>(nameWidth),
-                    Utf8(list.name).c_str(), list.channel,
-                    Utf8(devodi2::SegmentColumnText(list.segment)).c_str(), list.tags.size(),
+                    TerminalText(list.name).c_str(), list.channel,
+                    TerminalText(devodi2::SegmentColumnText(list.segment)).c_str(), list.tags.size(),
                     hostsession::SourceStateWord(SourceState(i).state),
-                    text::PathToBytes(list.sourcePath).c_str());
+                    TerminalText(text::PathToBytes(list.sourcePath)).c_str());
     }
     std::printf("%zu tag lists\n", Table().Count());
     return 0;

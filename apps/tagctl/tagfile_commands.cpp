@@ -9,6 +9,7 @@
 #include "apps/tagctl/tablejson.h"
 #include "apps/tagctl/tablejsonreader.h"
 #include "apps/tagctl/tagprint.h"
+#include "apps/tagctl/terminaltext.h"
 #include "platform/fileapi/wholefile.h"
 #include "platform/labelservice/tagexport.h"
 #include "platform/text/text.h"
@@ -80,13 +81,13 @@ std::string TimeText(std::uint64_t fileTime) {
 void PrintSummary(const std::string& path, const devodi2::TagListInfoTable& table) {
     std::size_t tags = 0;
     for (const auto& list : table.Lists()) tags += list.tags.size();
-    std::printf("%s: %zu tag lists, %zu tags\n", path.c_str(), table.Count(), tags);
+    std::printf("%s: %zu tag lists, %zu tags\n", TerminalText(path).c_str(), table.Count(), tags);
     for (std::size_t i = 0; i < table.Count(); ++i) {
         const devodi2::TagListInfo& list = table.Lists()[i];
-        std::printf("\nlist %zu: %s\n", i, list.name.empty() ? "(no name)" : Utf8(list.name).c_str());
+        std::printf("\nlist %zu: %s\n", i, list.name.empty() ? "(no name)" : TerminalText(list.name).c_str());
         std::printf("  channel %d, segment %s\n", list.channel,
-                    list.segment.empty() ? "(none)" : Utf8(list.segment).c_str());
-        std::printf("  source  %s\n", Utf8(list.sourcePath).c_str());
+                    list.segment.empty() ? "(none)" : TerminalText(list.segment).c_str());
+        std::printf("  source  %s\n", TerminalText(text::PathToBytes(list.sourcePath)).c_str());
         std::printf("  loaded  %s\n", TimeText(list.sourceTime).c_str());
         if (list.tags.empty()) {
             std::printf("  no tags\n");

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "apps/tagctl/tablejson.h"
+#include "apps/tagctl/terminaltext.h"
 
 namespace tagctl {
 namespace {
@@ -39,25 +40,26 @@ std::string Padded(const std::string& utf8, std::size_t width) {
     return have >= width ? utf8 : utf8 + std::string(width - have, ' ');
 }
 
-// Comments are shown on one line.
-std::string OneLine(std::string text) {
-    for (char& c : text) {
-        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+// Comments are shown on one line: line breaks and tabs as spaces, other controls escaped.
+std::string OneLine(const std::wstring& comment) {
+    std::wstring line = comment;
+    for (wchar_t& c : line) {
+        if (c == L'\n' || c == L'\r' || c == L'\t') c = L' ';
     }
-    return text;
+    return TerminalText(line);
 }
 
 }  // namespace
 
 void PrintTagTable(const devodi2::TagStore& tags, const char* indent) {
     std::size_t nameWidth = 4;
-    for (const auto& tag : tags) nameWidth = std::max(nameWidth, Characters(Utf8(tag.name)));
+    for (const auto& tag : tags) nameWidth = std::max(nameWidth, Characters(TerminalText(tag.name)));
     std::printf("%s%s  %-8s  %-12s  %s\n", indent, Padded("NAME", nameWidth).c_str(), "TYPE", "DIMENSIONS",
                 "COMMENT");
     for (const auto& tag : tags) {
-        std::printf("%s%s  %-8s  %-12s  %s\n", indent, Padded(Utf8(tag.name), nameWidth).c_str(),
+        std::printf("%s%s  %-8s  %-12s  %s\n", indent, Padded(TerminalText(tag.name), nameWidth).c_str(),
                     TypeText(tag.dataType).c_str(), DimensionsText(tag.dimensions).c_str(),
-                    OneLine(Utf8(tag.comment)).c_str());
+                    OneLine(tag.comment).c_str());
     }
     std::printf("%s%zu tags\n", indent, tags.size());
 }

@@ -73,4 +73,41 @@ TEST_F(TagctlChanges, JsonForScripts) {
     EXPECT_FALSE(report["lists"][1].contains("changes"));
 }
 
+// Names and comments come from files anyone may write: what tagctl prints of them for people holds no
+// control a terminal would act on (a comment cannot erase the lines above it), JSON keeps them exact.
+TEST_F(TagctlChanges, TextsFromTheFolderReachTheTerminalEscaped) {
+    std::string text = testsupport::ReadFile(csv);
+    // $001B is ESC, $07 BEL, $D800 a lone surrogate: the export's own escapes.
+    Replace(text, "\"Active fault code\"", "\"code$001B[1A$001B[2K$07 C:\\x$D800\"");
+    std::ofstream(csv, std::ios::binary | std::ios::trunc) << text;
+    testsupport::SetModificationTime(csv, 2000000100);
+
+    const ProcessResult run = Run({"project-update", project, "Line 3 main", "--changes"});
+    EXPECT_NE(run.out.find("  comment changed  Line3_FaultCode: Active fault code -> "
+                           "code\\x1b[1A\\x1b[2K\\x07 C:\\\\x\\ud800\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+    EXPECT_EQ(run.out.find('\x07'), std::string::npos);
+    // Back again: the JSON report's "before" holds the comment exactly.
+    Replace(text, "\"code$001B[1A$001B[2K$07 C:\\x$D800\"", "\"Active fault code\"");
+    std::ofstream(csv, std::ios::binary | std::ios::trunc) << text;
+    testsupport::SetModificationTime(csv, 2000000200);
+    const std::string json = Run({"project-update", project, "Line 3 main", "--json"}).out;
+    EXPECT_NE(json.find("code\\u001b[1A\\u001b[2K\\u0007 C:\\\\x\\ud800"), std::string::npos) << json;
+
+    // A list name (the project file's escape \x1B) in the table, and in a failure that quotes it.
+    const fs::path projectFile = dir.Path() / "line3" / "line3.vxproj";
+    std::string projectText = testsupport::ReadFile(projectFile);
+    Replace(projectText, "Name = Line 3 main\n", "Name = Line 3\\x1B]0;owned\\x07 main\n");
+    std::ofstream(projectFile, std::ios::binary | std::ios::trunc) << projectText;
+    const ProcessResult lists = Run({"project-lists", project});
+    EXPECT_NE(lists.out.find("Line 3\\x1b]0;owned\\x07 main"), std::string::npos) << lists.out;
+    EXPECT_EQ(lists.out.find('\x1b'), std::string::npos);
+    const ProcessResult missing =
+        testsupport::RunProgram("tagctl", {"project-remove", project, "x\x1b[2J\x9b"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.err, "tagctl: no tag list named 'x\\x1b[2J\\x9b'\n");
+}
+
 }  // namespace

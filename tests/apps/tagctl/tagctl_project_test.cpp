@@ -449,8 +449,10 @@ TEST_F(TagctlProjectTest, NamesThatAreNotUtf8ReachTheirFiles) {
     ASSERT_EQ(json["lists"].size(), 1u);
     EXPECT_EQ(json["lists"][0]["source"], "current");
     EXPECT_GT(json["lists"][0]["tagCount"].get<int>(), 0);
+    // For people the byte that is not UTF-8 is shown escaped.
     const ProcessResult plain = Tagctl({"project-lists", latin1Project});
-    EXPECT_NE(plain.out.find(latin1Source), std::string::npos) << plain.out;
+    EXPECT_NE(plain.out.find((dir.Path() / "tags" / "m\\xe9lange.csv").string()), std::string::npos)
+        << plain.out;
 }
 
 TEST(TagctlExampleProject, OpensFromACopyAndLoadsEveryExport) {

@@ -95,6 +95,34 @@ TEST(TagctlTagFile, DumpWithoutJsonIsASummaryForPeople) {
     EXPECT_THAT(dump.out, HasSubstr("no tags"));
 }
 
+// A tag data file may come from anyone: its names, paths and comments reach the summary with every
+// control escaped, lone surrogates as their codes, so the summary is plain valid UTF-8.
+TEST(TagctlTagFile, DumpWithoutJsonShowsControlsEscaped) {
+    using tagfiletest::List;
+    using tagfiletest::Tag;
+    const std::wstring esc(1, L'\x1b');
+    const std::wstring lone(1, static_cast<wchar_t>(0xD800));
+    const devodi2::TagListInfoTable table = tagfiletest::Table({
+        List(L"Line" + esc + L"[2J", 1, L"/plc/a\\b" + esc + L".csv", L"2-\u009b5", 131415926535897932,
+             {Tag(L"Two\nLines", 151, {}, L"up" + esc + L"[1A\u007f" + lone + L"\tend"), Tag(L"Plain", 34)}),
+    });
+    TempDir dir;
+    const auto file = dir.Path() / "tags.dat";
+    ASSERT_EQ(devodi2::WriteTagDataFile(file.wstring(), table).status, devodi2::write_ok);
+    const auto dump = RunProgram("tagctl", {"dump", file.string()});
+    ASSERT_EQ(dump.exitCode, 0) << dump.err;
+    EXPECT_THAT(dump.out, HasSubstr("list 0: Line\\x1b[2J\n"));
+    EXPECT_THAT(dump.out, HasSubstr("segment 2-\\u009b5\n"));
+    EXPECT_THAT(dump.out, HasSubstr("source  /plc/a\\\\b\\x1b.csv\n"));
+    // Names keep their column; a comment stays on its line (breaks and tabs as spaces).
+    EXPECT_THAT(dump.out, HasSubstr("\n  NAME        TYPE"));
+    EXPECT_THAT(dump.out, HasSubstr("\n  Two\\nLines  DINT"));
+    EXPECT_THAT(dump.out, HasSubstr("up\\x1b[1A\\x7f\\ud800 end\n"));
+    for (const char c : dump.out) {
+        EXPECT_TRUE(c == '\n' || (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F)) << static_cast<int>(c);
+    }
+}
+
 struct FailureCase {
     const char* label;
     std::vector<std::string> args;  // "{dir}" stands for the temporary folder

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include "apps/tagctl/changeprint.h"
 #include "platform/text/text.h"
 
 namespace {
@@ -76,6 +79,15 @@ TEST(TerminalText, ShowsLoneSurrogatesAsTheirCode) {
     const std::wstring lone{L'a', wchar_t(0xD800), L'b', wchar_t(0xDFFF)};
     EXPECT_EQ(tagctl::TerminalText(lone), "a\\ud800b\\udfff");
     EXPECT_EQ(tagctl::TerminalText(text::ToUtf8(lone)), "a\\ud800b\\udfff");
+}
+
+// A change is one line: a line break shows as "\n" whether it was LF or CR LF; a lone CR is shown too.
+TEST(TerminalText, ChangeLinesKeepTheirLineBreakForm) {
+    std::ostringstream out;
+    tagctl::PrintChanges(out, "Line\x1b[2J", {{L"", 5, L"Valve", L"a\r\nb\rc\nd\\", L"\x1b[1A"}}, true);
+    EXPECT_EQ(out.str(),
+              "Line\\x1b[2J: 1 comment changed\n"
+              "  comment changed  Valve: a\\nb\\rc\\nd\\\\ -> \\x1b[1A\n");
 }
 
 }  // namespace
