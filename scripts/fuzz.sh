@@ -33,6 +33,7 @@ targets=(
     "fuzz_source_record||$root/fuzz/labelservice/record_seeds"
     "fuzz_message_catalog||$root/platform/langmgr/catalogs"
     "fuzz_table_json||$root/fuzz/apps/seeds"
+    "fuzz_commit_journal||$root/fuzz/fileapi/journal_seeds"
 )
 
 failed=0

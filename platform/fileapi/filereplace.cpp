@@ -86,19 +86,21 @@ FileReplaceResult Failure(FileReplaceStep step, int error, const std::string& fi
     return {step, error, file};
 }
 
-// The file a path will replace (a symbolic link followed), refused unless nothing or a regular file
-// stands there.
-FileReplaceResult ResolveWritable(const std::wstring& path, std::string& target) {
-    target = ResolveTarget(NativePath(path));
-    if (const int error = CheckWritable(target); error != 0)
-        return Failure(replace_not_regular, error, target);
+// The file a path will replace (a symbolic link followed, unless the link itself is to be replaced),
+// refused unless nothing or a regular file stands there.
+FileReplaceResult ResolveWritable(const std::wstring& path, LinkPolicy links, std::string& target) {
+    target = NativePath(path);
+    if (links == LinkPolicy::write_through) target = ResolveTarget(target);
+    const int error = links == LinkPolicy::write_through ? CheckWritable(target) : CheckRemovable(target);
+    if (error != 0) return Failure(replace_not_regular, error, target);
     return {};
 }
 
 }  // namespace
 
 struct FileSet::Entry {
-    std::string target;
+    std::string named;   // the path as staged
+    std::string target;  // the file replaced: `named`, or the file a symbolic link there names
     bool removal = false;
     int lockFd = -1;         // keeps the temporary file locked until it is in place or discarded
     std::string temp;        // the staged file's temporary name
@@ -148,6 +150,8 @@ std::string FileReplaceResult::Description() const {
         case replace_remove:
             what = "cannot remove the file";
             break;
+        case replace_outside:
+            return "not in the folder of the journal that makes the save one step";
     }
     return std::string(what) + ": " + std::strerror(error);
 }
@@ -168,9 +172,11 @@ FileReplaceResult FileSet::Add(Entry entry) {
     return {};
 }
 
-FileReplaceResult FileSet::Stage(const std::wstring& path, std::span<const std::uint8_t> bytes) {
+FileReplaceResult FileSet::Stage(const std::wstring& path, std::span<const std::uint8_t> bytes,
+                                 LinkPolicy links) {
     Entry entry;
-    if (FileReplaceResult refused = ResolveWritable(path, entry.target); !refused) return refused;
+    entry.named = NativePath(path);
+    if (FileReplaceResult refused = ResolveWritable(path, links, entry.target); !refused) return refused;
     const std::string& target = entry.target;
     RemoveStaleTemporaries(target);
 
@@ -216,7 +222,9 @@ FileReplaceResult FileSet::Stage(const std::wstring& path, std::span<const std::
 FileReplaceResult FileSet::StageWrittenBy(const std::wstring& path,
                                           const std::function<int(const std::wstring& tempPath)>& write) {
     Entry entry;
-    if (FileReplaceResult refused = ResolveWritable(path, entry.target); !refused) return refused;
+    entry.named = NativePath(path);
+    if (FileReplaceResult refused = ResolveWritable(path, LinkPolicy::write_through, entry.target); !refused)
+        return refused;
     const std::string& target = entry.target;
     RemoveStaleTemporaries(target);
 
@@ -247,7 +255,8 @@ FileReplaceResult FileSet::StageWrittenBy(const std::wstring& path,
 
 FileReplaceResult FileSet::StageRemoval(const std::wstring& path) {
     Entry entry;
-    entry.target = NativePath(path);
+    entry.named = NativePath(path);
+    entry.target = entry.named;
     if (const int error = CheckRemovable(entry.target); error != 0)
         return Failure(replace_not_regular, error, entry.target);
     entry.removal = true;
@@ -257,19 +266,31 @@ FileReplaceResult FileSet::StageRemoval(const std::wstring& path) {
 FileReplaceResult FileSet::Commit(const std::wstring& journal) {
     // A second name of each previous file lets a failed group be undone; a single file needs none.
     const bool keepPrevious = entries_.size() > 1 || !journal.empty();
+    const std::string journalPath = journal.empty() ? std::string() : NativePath(journal);
+    // A journal names its files by their names in its own folder (commitjournal.h).
+    const auto outside = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& entry) {
+        return !journalPath.empty() && FolderOf(entry.named) != FolderOf(journalPath);
+    });
+    if (outside != entries_.end()) {
+        const std::string named = outside->named;
+        Discard();
+        return Failure(replace_outside, EXDEV, named);
+    }
     std::vector<JournalEntry> plan;
     for (const Entry& entry : entries_) {
-        JournalEntry step{entry.removal, EntryExists(entry.target), entry.temp, entry.target, {}};
+        JournalEntry step{entry.removal, EntryExists(entry.target), entry.temp, entry.target, {},
+                          entry.named};
         if (step.existed && (keepPrevious || entry.removal)) {
             const std::string backup = FreshTemporaryPath(entry.target);
             if (ops_.link(entry.target.c_str(), backup.c_str()) == 0) step.backup = backup;
         }
         plan.push_back(std::move(step));
     }
-    const std::string journalPath = journal.empty() ? std::string() : NativePath(journal);
+    // The journal itself is never written through a link: one standing there is replaced.
     const auto writeJournal = [&](JournalDirection direction) {
         const std::string text = EncodeJournal(direction, plan, FolderOf(journalPath));
-        return ReplaceFile(journal, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, ops_);
+        return ReplaceFile(journal, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, ops_,
+                           LinkPolicy::replace_link);
     };
     const auto dropBackups = [&] {
         for (const JournalEntry& step : plan)
@@ -309,18 +330,27 @@ FileReplaceResult FileSet::Commit(const std::wstring& journal) {
     return Failure(done.step, done.error, done.file);
 }
 
-RecoveryResult RecoverFileSet(const std::wstring& journal, const FileReplaceOps& ops) {
-    static const ReadRule kJournalRule{"commit journal", 64ULL << 20, 0, nullptr};
+RecoveryResult RecoverFileSet(const std::wstring& journal, const std::vector<std::string>& names,
+                              const FileReplaceOps& ops) {
+    static const ReadRule kJournalRule{"commit journal", kMaxJournalBytes, 0, nullptr};
     const std::string path = NativePath(journal);
     RecoveryResult result;
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) return result;
+    result.outcome = JournalRecovery::unreadable;
+    if (S_ISLNK(st.st_mode)) {
+        result.damage = "it is a symbolic link, which a save never leaves";
+        return result;
+    }
     WholeFile file;
+    if (const WholeFileResult read = ReadWholeFile(path, kJournalRule, file); !read) {
+        result.damage = read.Reason(kJournalRule);
+        return result;
+    }
     JournalDirection direction = JournalDirection::forward;
     std::vector<JournalEntry> entries;
-    if (!ReadWholeFile(path, kJournalRule, file) ||
-        !DecodeJournal(file.View(), FolderOf(path), direction, entries)) {
-        result.outcome = JournalRecovery::unreadable;
+    if (!DecodeJournal(file.View(), FolderOf(path), names, direction, entries, &result.damage) ||
+        !LocateJournalFiles(entries, result.damage)) {
         return result;
     }
     if (direction == JournalDirection::back) {
@@ -338,9 +368,9 @@ RecoveryResult RecoverFileSet(const std::wstring& journal, const FileReplaceOps&
 }
 
 FileReplaceResult ReplaceFile(const std::wstring& path, std::span<const std::uint8_t> bytes,
-                              const FileReplaceOps& ops) {
+                              const FileReplaceOps& ops, LinkPolicy links) {
     FileSet set(ops);
-    if (FileReplaceResult staged = set.Stage(path, bytes); !staged) return staged;
+    if (FileReplaceResult staged = set.Stage(path, bytes, links); !staged) return staged;
     return set.Commit();
 }
 

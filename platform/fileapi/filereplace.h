@@ -50,8 +50,15 @@ enum FileReplaceStep {
     replace_write,        // a write failed or wrote nothing
     replace_flush,        // fsync failed
     replace_close,
-    replace_rename,  // the target could not be replaced (another file system, ...)
-    replace_remove,  // a file to be removed could not be moved out of the way
+    replace_rename,   // the target could not be replaced (another file system, ...)
+    replace_remove,   // a file to be removed could not be moved out of the way
+    replace_outside,  // a file of a set committed under a journal is not in the journal's folder
+};
+
+// What staging does where a symbolic link stands at the target.
+enum class LinkPolicy {
+    write_through,  // the file the link names is replaced; the link stays
+    replace_link,   // the link itself is replaced; the file it names is never touched
 };
 
 struct FileReplaceResult {
@@ -68,23 +75,29 @@ enum class JournalRecovery {
     nothing,     // no journal: the last commit ended
     completed,   // an interrupted commit was finished
     undone,      // a failed commit that was being undone was undone
-    unreadable,  // a journal stands there but cannot be read; nothing was touched
+    unreadable,  // a journal stands there that cannot be read or trusted (damage says why); nothing was
+                 // touched
     failed,      // a step of the recovery failed (failure says which); the journal stays
 };
 
 struct RecoveryResult {
     JournalRecovery outcome = JournalRecovery::nothing;
     FileReplaceResult failure;
+    std::string damage;  // for unreadable: what is wrong with the journal
 };
 
 // Finishes or undoes the commit that the journal describes, then removes the journal. Run it before
-// reading the files of the set, holding whatever keeps other writers away.
-RecoveryResult RecoverFileSet(const std::wstring& journal,
+// reading the files of the set, holding whatever keeps other writers away. `names` are the files of
+// the set, by their names in the journal's folder (empty: any file of that folder); a journal that
+// names any other file (or is a
+// symbolic link, or is larger than a journal can be) is left alone with everything it names.
+RecoveryResult RecoverFileSet(const std::wstring& journal, const std::vector<std::string>& names = {},
                               const FileReplaceOps& ops = FileReplaceOps::System());
 
 // Replaces one file. On failure errno holds the cause too, as the result's error.
 FileReplaceResult ReplaceFile(const std::wstring& path, std::span<const std::uint8_t> bytes,
-                              const FileReplaceOps& ops = FileReplaceOps::System());
+                              const FileReplaceOps& ops = FileReplaceOps::System(),
+                              LinkPolicy links = LinkPolicy::write_through);
 
 // Files replaced (or removed) together. Everything staged and not committed is discarded when the set
 // is destroyed, leaving no temporary file.
@@ -96,7 +109,8 @@ public:
     FileSet& operator=(const FileSet&) = delete;
 
     // Writes and flushes the bytes beside the target.
-    FileReplaceResult Stage(const std::wstring& target, std::span<const std::uint8_t> bytes);
+    FileReplaceResult Stage(const std::wstring& target, std::span<const std::uint8_t> bytes,
+                            LinkPolicy links = LinkPolicy::write_through);
     // For data that a writer of its own saves: write(tempPath) saves it under the given temporary name
     // and returns 0, or an errno value on failure.
     FileReplaceResult StageWrittenBy(const std::wstring& target,
@@ -108,9 +122,10 @@ public:
     // Puts everything in place in staging order. On failure the files already committed get their
     // previous content back (or are removed again when they were new), and the set is discarded.
     // With a journal path, the journal is written before the first file is put in place and removed
-    // after the last, so that a crash in between is finished by RecoverFileSet. A failure whose
-    // previous files cannot be given back (a file system without hard links) leaves the journal, and
-    // the next RecoverFileSet finishes the commit.
+    // after the last (every file of the set must then lie in the journal's folder; a symbolic link
+    // standing at the journal's path is replaced, never written through), so that a crash in between is
+    // finished by RecoverFileSet. A failure whose previous files cannot be given back (a file system without
+    // hard links) leaves the journal, and the next RecoverFileSet finishes the commit.
     FileReplaceResult Commit(const std::wstring& journal = {});
 
 private:

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -32,7 +33,21 @@ std::string TemporaryPrefix(const std::string& target) {
 constexpr std::string_view kTemporarySuffix = ".tmp";
 constexpr std::size_t kTemporaryNameLength = 1 + 16 + 1 + 8 + 4;
 
+bool IsHex(std::string_view digits) {
+    return std::all_of(digits.begin(), digits.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
 }  // namespace
+
+bool IsTemporaryName(std::string_view name) {
+    return name.size() == kTemporaryNameLength && name[0] == '.' && IsHex(name.substr(1, 16)) &&
+           name[17] == '.' && IsHex(name.substr(18, 8)) && name.ends_with(kTemporarySuffix);
+}
+
+bool IsTemporaryNameOf(std::string_view name, const std::string& target) {
+    return IsTemporaryName(name) && name.starts_with(TemporaryPrefix(target));
+}
 
 std::string FreshTemporaryPath(const std::string& target) {
     thread_local std::mt19937 generator{std::random_device{}()};
@@ -54,14 +69,11 @@ void RemoveTemporaryFolder(const std::string& path) {
 
 void RemoveStaleTemporaries(const std::string& target) {
     const std::string folder = FolderOf(target);
-    const std::string prefix = TemporaryPrefix(target);
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr) return;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string_view name = entry->d_name;
-        if (name.size() != kTemporaryNameLength || !name.starts_with(prefix) ||
-            !name.ends_with(kTemporarySuffix))
-            continue;
+        if (!IsTemporaryNameOf(name, target)) continue;
         const std::string path = folder + "/" + std::string(name);
         const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;

@@ -4,9 +4,14 @@
 // leftovers of a crashed save are found and removed, and locked while a save holds them.
 
 #include <string>
+#include <string_view>
 
 namespace fileapi {
 
+// Whether a name has the form of a temporary name (".<16 hex digits>.<8 hex digits>.tmp"), and of one
+// of the target's.
+bool IsTemporaryName(std::string_view name);
+bool IsTemporaryNameOf(std::string_view name, const std::string& target);
 // A new temporary path beside the target, not yet used.
 std::string FreshTemporaryPath(const std::string& target);
 // Empties and removes a temporary folder (FileSet::StageWrittenBy): its files are all temporary.
