@@ -8,6 +8,7 @@
 #include "registry/exportboundary.h"
 #include "registry/tagchangelog.h"
 #include "tagfile/tagdatafile.h"
+#include "tagfile/tagdatarestore.h"
 
 namespace devodi2 {
 
@@ -29,6 +30,25 @@ int TagDataFileReadExW(const wchar_t* path, std::wstring* reason) {
             if (result.status != read_ok) *reason = text::FromUtf8(result.Description());
         }
         return result.IsTagDataFile() ? 1 : 0;
+    });
+}
+
+int TagDataFileRestoreW(const wchar_t* path, int takeDamaged, std::wstring* problem) {
+    return GuardExport(0, [&] {
+        const TagDataRestoreResult result = RestoreTagData(path, GetTagListInfoTable(), takeDamaged != 0);
+        if (result.status == restore_whole || result.status == restore_damaged) GetTagChangeLog().Clear();
+        if (problem != nullptr) *problem = text::FromUtf8(result.problem);
+        switch (result.status) {
+            case restore_whole:
+                return 1;
+            case restore_damaged:
+                return 2;
+            case restore_refused:
+                return 3;
+            case restore_not_read:
+                break;
+        }
+        return 0;
     });
 }
 

@@ -81,6 +81,13 @@ DEVODI2_API int TagDataFileReadW(const wchar_t* path);
 // 1 and the lists it held whole; `reason`, when given, receives one sentence saying what is wrong,
 // or why nothing was read (with 0); it is emptied for a file read whole.
 DEVODI2_API int TagDataFileReadExW(const wchar_t* path, std::wstring* reason);
+// Restoring the table from a tag data file that may be damaged: besides what TagDataFileReadExW finds,
+// a tag without a name makes its list damaged. 1: read whole, its lists replace the table. 2 (only
+// with takeDamaged): damaged; the table becomes the file's lists, where each list the file did not
+// hold whole keeps the tags the table held for it (or comes without tags when the table had none),
+// followed by the table's lists the file holds nowhere. 3: damaged, nothing changed. 0: not read,
+// nothing changed. `problem`, when given, receives one sentence saying what is wrong (empty for 1).
+DEVODI2_API int TagDataFileRestoreW(const wchar_t* path, int takeDamaged, std::wstring* problem);
 // For a project folder moved or copied with its source files: every list whose source path lies under
 // fromFolder gets it under toFolder. Returns how many lists changed.
 DEVODI2_API std::uint32_t MoveTagListSources(const wchar_t* fromFolder, const wchar_t* toFolder);
