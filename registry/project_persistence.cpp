@@ -121,4 +121,13 @@ std::uint32_t MoveTagListSources(const wchar_t* fromFolder, const wchar_t* toFol
     });
 }
 
+int SetTagListSourcePath(std::uint32_t listIndex, const wchar_t* sourcePath) {
+    return GuardExport(0, [&] {
+        TagListInfo* list = GetTagListInfoTable().TagListAt(listIndex);
+        if (list == nullptr) return 0;
+        list->sourcePath = sourcePath;
+        return 1;
+    });
+}
+
 }  // namespace devodi2

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <span>
 #include <system_error>
 
@@ -65,8 +66,9 @@ void ReadTagData(const std::filesystem::path& file, Result& result, std::vector<
     }
 }
 
-// A project folder moved or copied with its exports: the tag data file and the source record still
-// name the sources under the folder they were saved in, so those paths follow the folder.
+// A project folder moved with its exports: the tag data file and the source record still name the
+// sources under the folder they were saved in, so those that no longer resolve follow the folder, list
+// by list (movedfolder.h).
 void FollowMovedFolder(const vxcore::Project& project, const std::filesystem::path& projectFile) {
     std::vector<std::wstring> projectPaths;
     for (const auto& [key, entry] : project.Package().tagList2) projectPaths.push_back(entry.CSVFilePath);
@@ -76,12 +78,18 @@ void FollowMovedFolder(const vxcore::Project& project, const std::filesystem::pa
         devodi2::GetTagListInfo(i, &list);
         savedPaths.push_back(list.sourcePath);
     }
-    const std::wstring folder = WidePath(projectFile.parent_path());
-    const std::wstring former = FormerProjectFolder(projectPaths, folder, savedPaths);
-    if (former.empty()) return;
-    devodi2::MoveTagListSources(former.c_str(), folder.c_str());
-    CVIROdozovAzaza::GetInstance()->RenameRecordedSources(
-        [&](std::wstring& path) { fileapi::MovePathPrefix(path, former, folder); });
+    const std::vector<MovedSource> moved =
+        MovedSources(projectPaths, WidePath(projectFile.parent_path()), savedPaths,
+                     [](const std::wstring& path) { return fileapi::Exists(path); });
+    if (moved.empty()) return;
+    std::map<std::wstring, std::wstring> renamed;
+    for (const MovedSource& source : moved) {
+        devodi2::SetTagListSourcePath(static_cast<std::uint32_t>(source.index), source.to.c_str());
+        renamed.emplace(savedPaths[source.index], source.to);
+    }
+    CVIROdozovAzaza::GetInstance()->RenameRecordedSources([&](std::wstring& path) {
+        if (const auto found = renamed.find(path); found != renamed.end()) path = found->second;
+    });
 }
 
 // Finishes or undoes a save that a crash interrupted; what it did is a warning.

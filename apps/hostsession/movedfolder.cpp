@@ -3,6 +3,8 @@
 #include <map>
 #include <set>
 
+#include "platform/fileapi/fileapi.h"
+
 namespace hostsession {
 namespace {
 
@@ -36,6 +38,23 @@ std::wstring FormerProjectFolder(const std::vector<std::wstring>& projectPaths, 
         }
     }
     return best;
+}
+
+std::vector<MovedSource> MovedSources(const std::vector<std::wstring>& projectPaths,
+                                      const std::wstring& folder, const std::vector<std::wstring>& savedPaths,
+                                      const std::function<bool(const std::wstring&)>& resolves) {
+    std::vector<MovedSource> moved;
+    const std::wstring former = FormerProjectFolder(projectPaths, folder, savedPaths);
+    if (former.empty()) return moved;
+    const std::set<std::wstring> named(projectPaths.begin(), projectPaths.end());
+    for (std::size_t i = 0; i < savedPaths.size(); ++i) {
+        if (named.contains(savedPaths[i])) continue;
+        std::wstring to = savedPaths[i];
+        if (!fileapi::MovePathPrefix(to, former, folder) || !named.contains(to) || resolves(savedPaths[i]))
+            continue;
+        moved.push_back({i, std::move(to)});
+    }
+    return moved;
 }
 
 }  // namespace hostsession

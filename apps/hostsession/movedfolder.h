@@ -4,6 +4,8 @@
 // relative to its folder, but the tag data file and the source record keep the absolute paths of the
 // folder they were saved in. This finds that former folder, so that the lists keep their tags.
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,5 +18,20 @@ namespace hostsession {
 // folder, and the most common such folder wins.
 std::wstring FormerProjectFolder(const std::vector<std::wstring>& projectPaths, const std::wstring& folder,
                                  const std::vector<std::wstring>& savedPaths);
+
+// A saved list whose source is to follow the folder: its index among `savedPaths` and its new path.
+struct MovedSource {
+    std::size_t index = 0;
+    std::wstring to;
+    bool operator==(const MovedSource&) const = default;
+};
+
+// The saved sources to re-point, list by list: one that lies under the former folder, that the
+// project no longer names, whose place under `folder` the project names, and that no longer
+// resolves. A path that resolves is never changed: the file there is where it is (the original of a
+// copied project, say), and a list never takes another folder's export for its own.
+std::vector<MovedSource> MovedSources(const std::vector<std::wstring>& projectPaths,
+                                      const std::wstring& folder, const std::vector<std::wstring>& savedPaths,
+                                      const std::function<bool(const std::wstring&)>& resolves);
 
 }  // namespace hostsession

@@ -91,6 +91,9 @@ DEVODI2_API int TagDataFileRestoreW(const wchar_t* path, int takeDamaged, std::w
 // For a project folder moved or copied with its source files: every list whose source path lies under
 // fromFolder gets it under toFolder. Returns how many lists changed.
 DEVODI2_API std::uint32_t MoveTagListSources(const wchar_t* fromFolder, const wchar_t* toFolder);
+// Gives one list another source path, keeping its tags (a project folder moved with its sources):
+// 1, or 0 when the index is out of range.
+DEVODI2_API int SetTagListSourcePath(std::uint32_t listIndex, const wchar_t* sourcePath);
 
 // The modal tag manager: 1 when closed with OK, 0 otherwise. Needs a running QApplication.
 DEVODI2_API int OpenVudOdoDialog();
