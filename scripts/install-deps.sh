@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     build-essential cmake pkg-config git file
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    qt6-base-dev qt6-translations-l10n libgl-dev libpugixml-dev nlohmann-json3-dev
+    qt6-base-dev qt6-translations-l10n libgl-dev libpugixml-dev nlohmann-json3-dev libxxhash-dev
     fonts-dejavu-core fonts-noto-cjk
     xvfb xauth imagemagick strace
     clang-14 libfuzzer-14-dev clang-format

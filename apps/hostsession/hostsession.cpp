@@ -7,13 +7,16 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <span>
 #include <system_error>
 
 #include "apps/hostsession/movedfolder.h"
+#include "apps/hostsession/tagdatacheck.h"
 #include "devodi2/devodi2.h"
 #include "platform/fileapi/fileapi.h"
 #include "platform/fileapi/filereplace.h"
+#include "platform/fileapi/wholefile.h"
 #include "platform/labelservice/labelservice.h"
 #include "platform/text/text.h"
 #include "platform/vxcore/projectfile.h"
@@ -44,25 +47,67 @@ bool IsPresent(const std::filesystem::path& path) {
     return std::filesystem::exists(path, ec);
 }
 
-// Restores the table from the tag data file; without one the table starts empty. A damaged file keeps
-// the lists it held whole and is protected like an unreadable one.
-void ReadTagData(const std::filesystem::path& file, Result& result, std::vector<UnreadableFile>& unreadable) {
+// Whether anything stands at the path itself: a symbolic link counts, even when it leads nowhere.
+bool EntryPresent(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+}
+
+// Empty when the tag data file is the one the project last saved (or the project recorded none), else
+// what differs.
+std::string CheckTagDataFingerprint(const CompanionFiles& files) {
+    static const fileapi::ReadRule kCheckRule{"tag data check", 4096};
+    if (!IsPresent(files.tagDataCheck)) return {};
+    fileapi::WholeFile record;
+    const std::optional<TagDataFingerprint> saved =
+        fileapi::ReadWholeFile(files.tagDataCheck.native(), kCheckRule, record)
+            ? ParseFingerprint(record.View())
+            : std::nullopt;
+    if (!saved)
+        return "cannot be checked: its record " + files.tagDataCheck.filename().string() + " is damaged";
+    const std::optional<TagDataFingerprint> now = FingerprintOf(files.tagData.native());
+    if (!now) return std::string("cannot be checked: ") + std::strerror(errno);
+    if (*now == *saved) return {};
+    return "not the tag data file this project last saved (" + DescribeFingerprint(*now) +
+           "; saved: " + DescribeFingerprint(*saved) + ")";
+}
+
+// Restores the table from the tag data file; without one the table starts empty. A damaged file gives
+// the lists it held whole (the others come without tags) and is protected like an unreadable one, and
+// so is a file that is not the one the project last saved.
+void ReadTagData(const CompanionFiles& files, Result& result, std::vector<UnreadableFile>& unreadable) {
+    const std::filesystem::path& file = files.tagData;
+    devodi2::ClearTagListInfoTable();
     if (!IsPresent(file)) {
-        devodi2::ClearTagListInfoTable();
+        if (IsPresent(files.tagDataCheck))
+            result.warnings.push_back(file.string() +
+                                      ": the tag data file this project saved is missing; update the tags "
+                                      "from their sources");
         return;
     }
     std::wstring problem;
-    if (devodi2::TagDataFileReadExW(WidePath(file).c_str(), &problem) == 1) {
-        if (problem.empty()) return;
-        const std::string reason = text::ToUtf8(problem);
-        unreadable.push_back({file, reason});
-        result.warnings.push_back(file.string() + ": the tag data file is " + reason +
-                                  "; lists that lost their tags must be updated from their sources");
-    } else {
-        const std::string reason = UnreadableReason(file, "not a tag data file this program reads");
-        unreadable.push_back({file, reason});
-        result.warnings.push_back(file.string() + ": cannot read the tag data file (" + reason +
-                                  "); update the tags from their sources");
+    switch (devodi2::TagDataFileRestoreW(WidePath(file).c_str(), 1, &problem)) {
+        case 1:
+            break;
+        case 2: {
+            const std::string reason = text::ToUtf8(problem);
+            unreadable.push_back({file, reason});
+            result.warnings.push_back(file.string() + ": the tag data file is " + reason +
+                                      "; lists that lost their tags must be updated from their sources");
+            return;
+        }
+        default: {
+            const std::string reason = UnreadableReason(file, "not a tag data file this program reads");
+            unreadable.push_back({file, reason});
+            result.warnings.push_back(file.string() + ": cannot read the tag data file (" + reason +
+                                      "); update the tags from their sources");
+            return;
+        }
+    }
+    if (const std::string mismatch = CheckTagDataFingerprint(files); !mismatch.empty()) {
+        unreadable.push_back({file, mismatch});
+        result.warnings.push_back(file.string() + ": " + mismatch +
+                                  "; its tags may be wrong: update them from their sources");
     }
 }
 
@@ -92,9 +137,19 @@ void FollowMovedFolder(const vxcore::Project& project, const std::filesystem::pa
     });
 }
 
-// Finishes or undoes a save that a crash interrupted; what it did is a warning.
-void RecoverInterruptedSave(const CompanionFiles& files, const fileapi::FileReplaceOps& ops, Result& result) {
-    const fileapi::RecoveryResult recovery = fileapi::RecoverFileSet(WidePath(files.journal), ops);
+// The names a journal of this project may name: its own files, in its folder.
+std::vector<std::string> JournalNames(const CompanionFiles& files) {
+    return {files.project.filename().native(), files.tagData.filename().native(),
+            files.tagDataCheck.filename().native(), files.sources.filename().native()};
+}
+
+// Finishes or undoes a save that a crash interrupted; what it did is a warning. A journal that cannot
+// be trusted is left with everything it names, and the session keeps the files as they are until the
+// user decides (it is listed as unreadable, so a save refuses to replace it unless told to).
+void RecoverInterruptedSave(const CompanionFiles& files, const fileapi::FileReplaceOps& ops, Result& result,
+                            std::vector<UnreadableFile>& unreadable) {
+    const fileapi::RecoveryResult recovery =
+        fileapi::RecoverFileSet(WidePath(files.journal), JournalNames(files), ops);
     const std::string journal = files.journal.string();
     switch (recovery.outcome) {
         case fileapi::JournalRecovery::nothing:
@@ -109,9 +164,11 @@ void RecoverInterruptedSave(const CompanionFiles& files, const fileapi::FileRepl
                                       "are back");
             break;
         case fileapi::JournalRecovery::unreadable:
-            result.warnings.push_back(journal +
-                                      ": an interrupted save left this journal, which cannot be read; the "
-                                      "project's files may not belong together");
+            unreadable.push_back({files.journal, recovery.damage});
+            result.warnings.push_back(journal + ": the journal of an interrupted save cannot be trusted (" +
+                                      recovery.damage +
+                                      "); nothing it names was touched, and the project's files may not "
+                                      "belong together");
             break;
         case fileapi::JournalRecovery::failed:
             result.warnings.push_back(
@@ -135,15 +192,25 @@ void ReadSourceRecord(const std::filesystem::path& file, Result& result,
     }
 }
 
-// Stages the tag data file: the library writes it under a temporary name; an empty table writes no
-// tag data file, so an old one is removed instead.
-fileapi::FileReplaceResult StageTagData(fileapi::FileSet& set, const std::filesystem::path& file) {
-    if (devodi2::GetTagListCount() == 0) return set.StageRemoval(WidePath(file));
-    return set.StageWrittenBy(WidePath(file), [](const std::wstring& temp) {
-        errno = 0;
-        if (devodi2::TagDataFileWriteW(temp.c_str()) != 0) return 0;
-        return errno != 0 ? errno : EIO;  // the writer leaves the system's reason in errno
-    });
+// Stages the tag data file and its record (tagdatacheck.h): the library writes it under a temporary
+// name; an empty table writes no tag data file, so an old one is removed instead.
+fileapi::FileReplaceResult StageTagData(fileapi::FileSet& set, const CompanionFiles& files) {
+    if (devodi2::GetTagListCount() == 0) {
+        fileapi::FileReplaceResult step = set.StageRemoval(WidePath(files.tagData));
+        if (step) step = set.StageRemoval(WidePath(files.tagDataCheck));
+        return step;
+    }
+    std::optional<TagDataFingerprint> fingerprint;
+    fileapi::FileReplaceResult step =
+        set.StageWrittenBy(WidePath(files.tagData), [&](const std::wstring& temp) {
+            errno = 0;
+            if (devodi2::TagDataFileWriteW(temp.c_str()) == 0) return errno != 0 ? errno : EIO;
+            // The writer leaves the system's reason in errno.
+            fingerprint = FingerprintOf(text::PathToBytes(temp));
+            return fingerprint ? 0 : (errno != 0 ? errno : EIO);
+        });
+    if (step) step = set.Stage(WidePath(files.tagDataCheck), Bytes(FormatFingerprint(*fingerprint)));
+    return step;
 }
 
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
@@ -182,6 +249,8 @@ CompanionFiles CompanionFilesOf(const std::filesystem::path& projectFile) {
     files.project = projectFile;
     files.tagData = projectFile;
     files.tagData += ".tagdata";
+    files.tagDataCheck = projectFile;
+    files.tagDataCheck += ".tagdata.sum";
     files.sources = projectFile;
     files.sources += ".sources";
     files.journal = projectFile;
@@ -242,17 +311,18 @@ Result HostSession::Open(const std::filesystem::path& givenFile, const OpenOptio
     const CompanionFiles files = CompanionFilesOf(projectFile);
     ProjectLock lock;
     Result result;
+    std::vector<UnreadableFile> unreadable;
     if (!options.readOnly) {
         Result locked = TakeLock(lock_, lock, projectFile, options.lockWait);
         if (!locked) return locked;
-        RecoverInterruptedSave(files, ops_, result);
-    } else if (IsPresent(files.journal)) {
+        RecoverInterruptedSave(files, ops_, result, unreadable);
+    } else if (EntryPresent(files.journal)) {
         // A reader may finish an interrupted save only while no writer is at work on the project.
         ProjectLock recovering;
         std::string busy;
         // (Where no lock file can be made, read-only media, nobody else can be saving either.)
         if (recovering.Acquire(projectFile, {}, busy) != ProjectLock::in_use) {
-            RecoverInterruptedSave(files, ops_, result);
+            RecoverInterruptedSave(files, ops_, result, unreadable);
         } else {
             result.warnings.push_back(files.project.string() +
                                       ": another program is saving the project; what is shown may be "
@@ -265,8 +335,7 @@ Result HostSession::Open(const std::filesystem::path& givenFile, const OpenOptio
         result.error = status.error;
         return result;
     }
-    std::vector<UnreadableFile> unreadable;
-    ReadTagData(files.tagData, result, unreadable);
+    ReadTagData(files, result, unreadable);
     ReadSourceRecord(files.sources, result, unreadable);
     FollowMovedFolder(*project, projectFile);
     devodi2::LoadTagListInfoTable(project.get());
@@ -288,10 +357,16 @@ Result HostSession::Save(const SaveOptions& options) {
         return result;
     }
     for (const UnreadableFile& file : unreadable_) {
-        if (options.overwriteUnreadable || (file.file != files_.tagData && file.file != files_.sources))
-            continue;
-        result.error = file.file.string() + ": could not be read when the project was opened (" +
-                       file.reason + "); saving would replace what it holds, so nothing was saved";
+        if (options.overwriteUnreadable || !IsReplacedBySave(file.file)) continue;
+        if (file.file == files_.journal) {
+            result.error = file.file.string() + ": the journal of an interrupted save cannot be trusted (" +
+                           file.reason +
+                           "); saving would keep the project's files as they are now and drop the journal "
+                           "and the earlier versions it may name, so nothing was saved";
+        } else {
+            result.error = file.file.string() + ": could not be read when the project was opened (" +
+                           file.reason + "); saving would replace what it holds, so nothing was saved";
+        }
         return result;
     }
     devodi2::SaveTagListInfoTable(project_.get());
@@ -303,7 +378,7 @@ Result HostSession::Save(const SaveOptions& options) {
     const std::string sourceRecord = CVIROdozovAzaza::GetInstance()->SourceRecordText();
     // Everything is staged first; the project file, which names the lists, is put in place last.
     fileapi::FileSet set(ops_);
-    fileapi::FileReplaceResult step = StageTagData(set, files_.tagData);
+    fileapi::FileReplaceResult step = StageTagData(set, files_);
     if (step) step = set.Stage(WidePath(files_.sources), Bytes(sourceRecord));
     if (step) step = set.Stage(WidePath(files_.project), Bytes(projectText));
     if (step) step = set.Commit(WidePath(files_.journal));
@@ -311,10 +386,12 @@ Result HostSession::Save(const SaveOptions& options) {
         result.error = step.file + ": " + step.Description();
         return result;
     }
-    std::erase_if(unreadable_, [this](const UnreadableFile& file) {
-        return file.file == files_.tagData || file.file == files_.sources;
-    });
+    std::erase_if(unreadable_, [this](const UnreadableFile& file) { return IsReplacedBySave(file.file); });
     return result;
+}
+
+bool HostSession::IsReplacedBySave(const std::filesystem::path& file) const {
+    return file == files_.tagData || file == files_.sources || file == files_.journal;
 }
 
 Result HostSession::SaveAs(const std::filesystem::path& givenFile, const SaveOptions& options) {

@@ -3,8 +3,10 @@
 // What a host keeps of a project between runs, opened and saved together:
 //   <project>            the project file (platform/vxcore/projectfile.h) with the tag-list entries
 //   <project>.tagdata    the tag data file: every list with its tags
+//   <project>.tagdata.sum the size and checksum of the tag data file last saved (tagdatacheck.h)
 //   <project>.sources    the label service's record of which source was loaded at which file time
-//   <project>.journal    only while a save puts its files in place (platform/fileapi/commitjournal.h)
+//   <project>.journal    only while a save puts its files in place (platform/fileapi/commitjournal.h); it
+//                        may name only the files above, by their names in the project's folder
 // A project reached through a symbolic link (or a linked folder) is the real one: its folder, its
 // companion files and its lock are those of the file the link names.
 // Used by tagctl and taghost. It calls only the library's exported functions, so link it before
@@ -25,6 +27,7 @@ namespace hostsession {
 struct CompanionFiles {
     std::filesystem::path project;
     std::filesystem::path tagData;
+    std::filesystem::path tagDataCheck;
     std::filesystem::path sources;
     std::filesystem::path journal;
 };
@@ -85,13 +88,15 @@ public:
     // tag data file (when there is one: it restores the lists with their tags), then rebuilds the
     // lists from the project (lists already known keep their tags; those of a moved project folder
     // too), then the source record. When the lock cannot be had or the project file cannot be read
-    // nothing changes; an unreadable or damaged tag data file or an unreadable source record is a
-    // warning (the tags must then be updated from their sources) and is listed in Unreadable().
+    // nothing changes; an unreadable or damaged tag data file (or one that is not the file the project
+    // last saved), an unreadable source record and a journal that cannot be trusted are each a
+    // warning (the tags must then be updated from their sources) and are listed in Unreadable(). Such
+    // a journal and everything it names are left as they are.
     Result Open(const std::filesystem::path& projectFile, const OpenOptions& options = {});
     // Takes the lock of the project file a new project will be saved at (New takes none).
     Result Lock(const std::filesystem::path& projectFile, std::chrono::milliseconds wait = {});
-    // Saves the project as one unit: the tag data file, the source record and the project file are
-    // written to temporary files first, then put in place with the project file last, under a
+    // Saves the project as one unit: the tag data file with its record, the source record and the project
+    // file are written to temporary files first, then put in place with the project file last, under a
     // journal; a failure at any step leaves the previous files whole, and so does a crash (the next
     // Open finishes or undoes it). Refused for a read-only session, and while a file listed in
     // Unreadable() would be replaced (unless options say to overwrite it).
@@ -109,6 +114,8 @@ public:
     const CompanionFiles& Files() const { return files_; }
 
 private:
+    // Whether a save replaces the file (a companion that Unreadable() may list).
+    bool IsReplacedBySave(const std::filesystem::path& file) const;
     void Adopt(std::unique_ptr<vxcore::Project> project, const std::filesystem::path& projectFile);
 
     const fileapi::FileReplaceOps& ops_;

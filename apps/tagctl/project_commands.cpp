@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -70,8 +71,14 @@ int SaveProject(hostsession::HostSession& session, bool force) {
     options.overwriteUnreadable = force;
     const hostsession::Result result = session.Save(options);
     if (!result) {
-        const bool unreadable = !force && !session.Unreadable().empty();
-        return Fail(result.error + (unreadable ? " (add --force to replace it)" : ""));
+        const auto& unreadable = session.Unreadable();
+        if (force || unreadable.empty()) return Fail(result.error);
+        const bool journal = std::any_of(unreadable.begin(), unreadable.end(), [&](const auto& file) {
+            return file.file == session.Files().journal;
+        });
+        return Fail(result.error +
+                    (journal ? " (add --force to keep the files as they are now and drop the journal)"
+                             : " (add --force to replace it)"));
     }
     PrintWarnings(result);
     return 0;
@@ -152,7 +159,7 @@ int RunNew(const Arguments& args) {
     }
     if (const hostsession::Result locked = session.Lock(file, kLockWait); !locked) return Fail(locked.error);
     if (const int failed = SaveProject(session, force); failed != 0) return failed;
-    std::cout << "created " << file.string() << '\n';
+    std::cout << "created " << TerminalText(file.string()) << '\n';
     return 0;
 }
 
@@ -199,7 +206,7 @@ int RunAdd(const Arguments& args) {
         status = Fail(Utf8(listName) + ": tags not loaded: " + devodi2::LabelService().LastError());
     }
     if (const int failed = SaveProject(session, force); failed != 0) return failed;
-    std::cout << "added tag list " << index << " '" << Utf8(listName) << "'";
+    std::cout << "added tag list " << index << " '" << TerminalText(listName) << "'";
     if (update && status == 0) std::cout << " with " << devodi2::GetTagCount(index) << " tags";
     std::cout << '\n';
     return status;
@@ -221,7 +228,7 @@ int RunRemove(const Arguments& args) {
     manager.DeleteSelected(static_cast<int>(index));
     manager.Commit();
     if (const int failed = SaveProject(session, force); failed != 0) return failed;
-    std::cout << "removed tag list " << index << " '" << name << "'\n";
+    std::cout << "removed tag list " << index << " '" << TerminalText(name) << "'\n";
     return 0;
 }
 
@@ -307,7 +314,8 @@ int RunUpdate(const Arguments& args) {
         const std::string name = Utf8(Table().Lists()[i].name);
         Json entry{{"index", i}, {"name", name}};
         if (watched && std::chrono::steady_clock::now() - start > kProgressAfter) {
-            std::cerr << "tagctl: updating " << (n + 1) << "/" << chosen.size() << ": " << name << '\n';
+            std::cerr << "tagctl: updating " << (n + 1) << "/" << chosen.size() << ": " << TerminalText(name)
+                      << '\n';
         }
         // A list named on the command line, or every list with --force, is loaded even when current.
         std::string why;
@@ -338,7 +346,7 @@ int RunUpdate(const Arguments& args) {
         entry["result"] = "failed";
         entry["error"] = why;
         report.push_back(std::move(entry));
-        std::cerr << "tagctl: " << name << ": tags not updated: " << why << '\n';
+        std::cerr << "tagctl: " << TerminalText(name) << ": tags not updated: " << TerminalText(why) << '\n';
     }
     if (const int saveFailed = SaveProject(session, force); saveFailed != 0) return saveFailed;
     if (json) {
@@ -391,7 +399,7 @@ int RunWriteTags(const Arguments& args) {
         return failed;
     }
     std::cout << "wrote " << Table().Count() << " tag lists with " << TagTotal() << " tags to "
-              << file.string() << '\n';
+              << TerminalText(file.string()) << '\n';
     return 0;
 }
 
@@ -414,20 +422,34 @@ int RunReadTags(const Arguments& args) {
     const std::filesystem::path file =
         operands.size() == 2 ? std::filesystem::path(operands[1]) : session.Files().tagData;
     if (operands.size() == 2) {
-        // The file replaces the table; the project then keeps the tags of its own lists.
-        const devodi2::TagDataReadResult read =
-            devodi2::ReadTagDataFile(text::PathFromBytes(file.native()), Table());
-        if (!read.IsTagDataFile()) {
-            devodi2::LoadTagListInfoTable(&session.Project());
-            return Fail(file.string() + ": " + read.Description());
+        // The file's lists replace the table's; the project then keeps the tags of its own lists. A
+        // damaged file is taken only with --force, and then the lists it could not read keep theirs.
+        std::wstring problem;
+        const int read =
+            devodi2::TagDataFileRestoreW(text::PathFromBytes(file.native()).c_str(), force ? 1 : 0, &problem);
+        if (read == 0) return Fail(file.string() + ": " + text::ToUtf8(problem));
+        if (read == 3) {
+            return Fail(file.string() + ": " + text::ToUtf8(problem) +
+                        "; nothing was read (add --force to take the lists it could read; the others keep "
+                        "their tags)");
+        }
+        if (read == 2) {
+            std::cerr << "tagctl: warning: " << TerminalText(file.string() + ": " + text::ToUtf8(problem))
+                      << "; the lists it could not read keep their tags\n";
         }
         devodi2::LoadTagListInfoTable(&session.Project());
         if (const int failed = SaveProject(session, force); failed != 0) return failed;
+    } else if (!force) {
+        for (const hostsession::UnreadableFile& unreadable : session.Unreadable()) {
+            if (unreadable.file != file) continue;
+            return Fail(file.string() + ": " + unreadable.reason +
+                        " (add --force to count the tags that could be read)");
+        }
     }
     std::size_t withTags = 0;
     for (const auto& list : Table().Lists()) withTags += list.tags.empty() ? 0 : 1;
     std::cout << withTags << " of " << Table().Count() << " tag lists have tags (" << TagTotal()
-              << " tags) from " << file.string() << '\n';
+              << " tags) from " << TerminalText(file.string()) << '\n';
     return 0;
 }
 
@@ -460,6 +482,12 @@ const Option kForceOnly[] = {
      "replace a tag data file or source record that could not be read when the project was opened"},
 };
 
+const Option kReadTagsOptions[] = {
+    {"--force", nullptr,
+     "take what a damaged tag data file holds whole (the lists it could not read keep their tags), and "
+     "replace a tag data file or source record that could not be read when the project was opened"},
+};
+
 const Command kCommands[] = {
     {"project-new", "PROJECT [--plc CHANNEL=TYPE]... [--force]", "create a project", kNewOptions, RunNew},
     {"project-add", "PROJECT SOURCE [--name NAME] [--channel N] [--segment S] [--update] [--force]",
@@ -473,7 +501,7 @@ const Command kCommands[] = {
     {"project-write-tags", "PROJECT [FILE] [--force]", "write the tag data file (default: PROJECT.tagdata)",
      kForceOnly, RunWriteTags},
     {"project-read-tags", "PROJECT [FILE] [--force]",
-     "take the tags of the project's lists from a tag data file", kForceOnly, RunReadTags},
+     "take the tags of the project's lists from a tag data file", kReadTagsOptions, RunReadTags},
 };
 
 }  // namespace

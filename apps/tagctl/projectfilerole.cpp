@@ -25,13 +25,26 @@ std::filesystem::path Destination(std::filesystem::path path) {
     return ec ? path.lexically_normal() : canonical;
 }
 
+bool SameInode(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The same file by any path: by device and inode where both exist; where neither does yet, the same
+// name in the same folder (by device and inode too), so a bind mount or a /proc path to the project's
+// folder is caught before the file is made.
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
     struct stat sa {};
     struct stat sb {};
-    if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0) {
-        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-    }
-    return Destination(a) == Destination(b);
+    const bool hasA = ::stat(a.c_str(), &sa) == 0;
+    const bool hasB = ::stat(b.c_str(), &sb) == 0;
+    if (hasA && hasB) return SameInode(sa, sb);
+    if (hasA != hasB) return false;
+    const std::filesystem::path da = Destination(a);
+    const std::filesystem::path db = Destination(b);
+    if (da.filename() != db.filename()) return false;
+    if (::stat(da.parent_path().c_str(), &sa) == 0 && ::stat(db.parent_path().c_str(), &sb) == 0)
+        return SameInode(sa, sb);
+    return da == db;
 }
 
 std::vector<std::pair<ProjectFileRole, std::filesystem::path>> CompanionsOf(
@@ -39,6 +52,7 @@ std::vector<std::pair<ProjectFileRole, std::filesystem::path>> CompanionsOf(
     const hostsession::CompanionFiles files = hostsession::CompanionFilesOf(project);
     return {{ProjectFileRole::project, files.project},
             {ProjectFileRole::tag_data, files.tagData},
+            {ProjectFileRole::tag_data_check, files.tagDataCheck},
             {ProjectFileRole::sources, files.sources},
             {ProjectFileRole::lock, hostsession::LockFileOf(project)},
             {ProjectFileRole::journal, files.journal}};
@@ -52,6 +66,8 @@ const char* ProjectFileRoleName(ProjectFileRole role) {
             return "the project file";
         case ProjectFileRole::tag_data:
             return "the project's own tag data file";
+        case ProjectFileRole::tag_data_check:
+            return "the project's record of its tag data file";
         case ProjectFileRole::sources:
             return "the project's source record";
         case ProjectFileRole::lock:

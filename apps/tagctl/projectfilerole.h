@@ -9,7 +9,7 @@
 
 namespace tagctl {
 
-enum class ProjectFileRole { project, tag_data, sources, lock, journal };
+enum class ProjectFileRole { project, tag_data, tag_data_check, sources, lock, journal };
 
 struct ProjectFileMatch {
     ProjectFileRole role;
@@ -20,8 +20,9 @@ struct ProjectFileMatch {
 const char* ProjectFileRoleName(ProjectFileRole role);
 
 // The project's file that `file` is, compared as the same file on disk: by device and inode when both
-// exist, else by their canonical paths, so a link or another spelling of the path is caught. The
-// companions are taken beside the project as given and beside the file it resolves to.
+// exist, else as the same name in the same folder (compared by device and inode), so a link or another
+// spelling of the path is caught. The companions are taken beside the project as given and beside the file it
+// resolves to.
 std::optional<ProjectFileMatch> MatchProjectFile(const std::filesystem::path& project,
                                                  const std::filesystem::path& file);
 

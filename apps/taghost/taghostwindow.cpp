@@ -187,19 +187,27 @@ void TagHostWindow::LogListStates() {
     }
 }
 
-const hostsession::UnreadableFile* TagHostWindow::UnreadableTagData() const {
+const hostsession::UnreadableFile* TagHostWindow::UnreadableCompanion(
+    const std::filesystem::path& companion) const {
     for (const hostsession::UnreadableFile& file : session_.Unreadable()) {
-        if (file.file == session_.Files().tagData) return &file;
+        if (file.file == companion) return &file;
     }
     return nullptr;
 }
 
 // Said at once, in the session's language: the user must know before working on, and before saving.
-void TagHostWindow::WarnUnreadableTagData() {
-    const hostsession::UnreadableFile* file = UnreadableTagData();
-    if (file == nullptr) return;
-    QMessageBox::warning(this, CatalogText(96001),
-                         CatalogText(96002).arg(FromPath(file->file), QString::fromStdString(file->reason)));
+// A journal that cannot be trusted comes first: the files read after it may not belong together.
+void TagHostWindow::WarnUnreadableFiles() {
+    if (const hostsession::UnreadableFile* journal = UnreadableCompanion(session_.Files().journal)) {
+        QMessageBox::warning(
+            this, CatalogText(96004),
+            CatalogText(96005).arg(FromPath(journal->file), QString::fromStdString(journal->reason)));
+    }
+    if (const hostsession::UnreadableFile* file = UnreadableCompanion(session_.Files().tagData)) {
+        QMessageBox::warning(
+            this, CatalogText(96001),
+            CatalogText(96002).arg(FromPath(file->file), QString::fromStdString(file->reason)));
+    }
 }
 
 void TagHostWindow::ShowResult(const QString& what, const hostsession::Result& result) {
@@ -262,7 +270,10 @@ void TagHostWindow::RefreshView() {
         table_->setColumnWidth(HostListModel::column_reason, reasonWidth);
     }
     QString counts = DescribeListCounts(model_.Rows());
-    if (UnreadableTagData() != nullptr) counts = CatalogText(96003) + QStringLiteral(" · ") + counts;
+    if (UnreadableCompanion(session_.Files().tagData) != nullptr)
+        counts = CatalogText(96003) + QStringLiteral(" · ") + counts;
+    if (UnreadableCompanion(session_.Files().journal) != nullptr)
+        counts = CatalogText(96006) + QStringLiteral(" · ") + counts;
     counts_->setText(counts);
     watcher_->Watch(model_.Rows());
 }
@@ -324,7 +335,7 @@ hostsession::Result TagHostWindow::OpenProjectLogged(const std::filesystem::path
                result);
     RefreshView();
     if (result) LogListStates();
-    if (result) WarnUnreadableTagData();
+    if (result) WarnUnreadableFiles();
     return result;
 }
 

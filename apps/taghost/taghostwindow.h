@@ -85,8 +85,9 @@ private:
     void Log(const QString& line);
     void LogListStates();
     // The project's tag data file could not be read whole (damaged or unreadable): why, if so.
-    const hostsession::UnreadableFile* UnreadableTagData() const;
-    void WarnUnreadableTagData();
+    // The companion file if it is listed as unreadable (the tag data file, the journal).
+    const hostsession::UnreadableFile* UnreadableCompanion(const std::filesystem::path& companion) const;
+    void WarnUnreadableFiles();
     // What one update run found changed, for the Tag Changes pane.
     struct ChangeRun {
         bool compared = false;  // a list was loaded again, so there was something to compare with

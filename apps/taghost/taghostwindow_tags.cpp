@@ -18,6 +18,7 @@
 #include <QUrl>
 
 #include "apps/hostsession/addlist.h"
+#include "apps/taghost/catalogtext.h"
 #include "apps/taghost/pathtext.h"
 #include "apps/taghost/projectprompts.h"
 #include "apps/taghost/readprogress.h"
@@ -218,11 +219,30 @@ void TagHostWindow::OnReadTagData() {
     const QString file =
         QFileDialog::getOpenFileName(this, tr("Read Tag Data File"), StartFolder(), tr(kTagDataFilter));
     if (file.isEmpty()) return;
-    const int ok = devodi2::TagDataFileReadW(ToWide(file).c_str());
+    // A damaged file is taken only when the user says so; the lists it could not read keep their tags.
+    std::wstring problem;
+    int read = devodi2::TagDataFileRestoreW(ToWide(file).c_str(), 0, &problem);
+    if (read == 3) {
+        const QMessageBox::StandardButton answer = QMessageBox::question(
+            this, CatalogText(96007), CatalogText(96008).arg(file, QString::fromStdWString(problem)),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes) {
+            Log(tr("Did not read %1: %2").arg(file, QString::fromStdWString(problem)));
+            return;
+        }
+        read = devodi2::TagDataFileRestoreW(ToWide(file).c_str(), 1, &problem);
+    }
+    if (read == 0 || read == 3) {
+        Log(tr("Could not read %1: %2").arg(file, QString::fromStdWString(problem)));
+        QMessageBox::warning(this, tr("Read Tag Data File"),
+                             tr("Could not read %1: %2").arg(file, QString::fromStdWString(problem)));
+        return;
+    }
     outcomes_.Clear();
     setWindowModified(true);
-    Log(ok != 0 ? tr("Read %1").arg(file) : tr("Could not read %1; the table is now empty").arg(file));
-    if (ok == 0) QMessageBox::warning(this, tr("Read Tag Data File"), tr("Could not read %1").arg(file));
+    Log(read == 1 ? tr("Read %1").arg(file)
+                  : tr("Read %1 in part (%2); the lists it could not read kept their tags")
+                        .arg(file, QString::fromStdWString(problem)));
     RefreshView();
 }
 

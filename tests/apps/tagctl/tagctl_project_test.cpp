@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,8 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -475,6 +478,111 @@ TEST(TagctlExampleProject, OpensFromACopyAndLoadsEveryExport) {
     }
     EXPECT_EQ(testsupport::ReadFile(project), testsupport::ReadFile(example / "line3.vxproj"))
         << "paths inside the project folder stay relative";
+}
+
+}  // namespace
+
+namespace {
+
+// A copy of the tag data file whose last bytes were lost (read back as zeros): the reader still reads
+// it, but tags lose their names. project-read-tags refuses it, and with --force the lists it could not
+// read keep their tags.
+TEST_F(TagctlProjectTest, ADamagedTagDataFileIsReadOnlyWhenToldAndThenKeepsWhatItCouldNotRead) {
+    CreateWithTwoLists();
+    Run({"project-update", project});
+    const Json before = Lists();
+    const std::string copy = (dir.Path() / "copy.tagdata").string();
+    Run({"project-write-tags", project, copy});
+    std::string bytes = testsupport::ReadFile(copy);
+    for (std::size_t i = bytes.size() - bytes.size() / 4; i < bytes.size(); ++i) bytes[i] = '\0';
+    { std::ofstream(copy, std::ios::binary | std::ios::trunc) << bytes; }
+    const std::string tagData = testsupport::ReadFile(project + ".tagdata");
+
+    const ProcessResult refused = Tagctl({"project-read-tags", project, copy});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find(copy + ": damaged: "), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("have no name"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("nothing was read (add --force"), std::string::npos) << refused.err;
+    EXPECT_EQ(testsupport::ReadFile(project + ".tagdata"), tagData);
+    EXPECT_EQ(Lists(), before);
+
+    const ProcessResult forced = Tagctl({"project-read-tags", project, copy, "--force"});
+    EXPECT_EQ(forced.exitCode, 0) << forced.err;
+    EXPECT_NE(forced.err.find("the lists it could not read keep their tags"), std::string::npos)
+        << forced.err;
+    const Json after = Lists();
+    for (std::size_t i = 0; i < after["lists"].size(); ++i) {
+        EXPECT_EQ(after["lists"][i]["tagCount"], before["lists"][i]["tagCount"]) << i;
+        for (const Json& tag : after["lists"][i]["tags"]) EXPECT_NE(tag["name"], "") << i;
+    }
+}
+
+// The project's own tag data file with a lost block is found by its record and protected.
+TEST_F(TagctlProjectTest, ALostBlockOfTheTagDataFileIsFoundAndNotMadePermanent) {
+    CreateWithTwoLists();
+    Run({"project-update", project});
+    const std::string file = project + ".tagdata";
+    std::string bytes = testsupport::ReadFile(file);
+    for (std::size_t i = bytes.size() - 64; i < bytes.size() - 8; ++i) bytes[i] = '\0';
+    { std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes; }
+
+    const ProcessResult read = Tagctl({"project-read-tags", project});
+    EXPECT_EQ(read.exitCode, 1);
+    EXPECT_EQ(read.err.rfind("tagctl: warning: " + file + ": ", 0), 0u) << read.err;
+    EXPECT_NE(read.err.find("tagctl: " + file + ": "), std::string::npos) << read.err;
+    const ProcessResult update = Tagctl({"project-update", project, "0"});
+    EXPECT_EQ(update.exitCode, 1);
+    EXPECT_NE(update.err.find("(add --force to replace it)"), std::string::npos) << update.err;
+    EXPECT_EQ(testsupport::ReadFile(file), bytes);
+}
+
+// A journal that cannot be trusted: tagctl says so, changes nothing, and saves only with --force.
+TEST_F(TagctlProjectTest, AJournalThatCannotBeTrustedIsLeftUntilForced) {
+    CreateWithTwoLists();
+    const testsupport::TempDir outside;
+    const std::filesystem::path victim = outside.Write("thesis.odt", "months of work");
+    {
+        std::ofstream(project + ".journal")
+            << "DevOdi2 commit journal 1\nforward\nremove 1 0: " << victim.string().size() << ":"
+            << victim.string() << " 0:\nend\n";
+    }
+    const ProcessResult listed = Tagctl({"project-lists", project});
+    EXPECT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_NE(listed.err.find(project + ".journal: the journal of an interrupted save cannot be trusted"),
+              std::string::npos)
+        << listed.err;
+    EXPECT_EQ(testsupport::ReadFile(victim), "months of work");
+
+    const ProcessResult refused = Tagctl({"project-update", project});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("(add --force to keep the files as they are now and drop the journal)"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_TRUE(std::filesystem::exists(project + ".journal"));
+
+    const ProcessResult forced = Tagctl({"project-update", project, "--force"});
+    EXPECT_EQ(forced.exitCode, 0) << forced.err;
+    EXPECT_FALSE(std::filesystem::exists(project + ".journal"));
+    EXPECT_EQ(testsupport::ReadFile(victim), "months of work");
+}
+
+// A journal name that does not exist yet, seen through a bind mount of the project's folder.
+TEST_F(TagctlProjectTest, AProjectFileThroughABindMountIsTheSameFile) {
+    CreateWithTwoLists();
+    const testsupport::TempDir mountPoint;
+    if (::mount(dir.Path().c_str(), mountPoint.Path().c_str(), nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "cannot bind-mount here: " << std::strerror(errno);
+    struct Unmount {
+        std::string path;
+        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+    } unmount{mountPoint.Path().string()};
+    for (const char* name : {"line3.vxproj.journal", "line3.vxproj.sources", "line3.vxproj.tagdata.sum"}) {
+        const std::string file = (mountPoint.Path() / name).string();
+        const ProcessResult write = Tagctl({"project-write-tags", project, file});
+        EXPECT_EQ(write.exitCode, 1) << name;
+        EXPECT_NE(write.err.find(": is the project's"), std::string::npos) << write.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(project + ".journal"));
 }
 
 }  // namespace

@@ -760,6 +760,50 @@ TEST_F(TaghostWindow, ADamagedTagDataFileIsSaidAtOnceAndShownUntilReplaced) {
     EXPECT_FALSE(statusSays(QStringLiteral("tag data file damaged")));
 }
 
+// Saves the demo project, then plants a journal that names a file outside its folder; returns that file.
+std::filesystem::path SaveWithPlantedJournal(TagHostWindow& window, const std::filesystem::path& project,
+                                             const std::filesystem::path& outside) {
+    EXPECT_TRUE(window.SaveProject());
+    const std::filesystem::path victim = outside / "thesis.odt";
+    std::ofstream(victim) << "months of work";
+    std::filesystem::path journal = project;
+    journal += ".journal";
+    std::ofstream(journal) << "DevOdi2 commit journal 1\nforward\nremove 1 0: " << victim.string().size()
+                           << ":" << victim.string() << " 0:\nend\n";
+    return victim;
+}
+
+// A journal that cannot be trusted is said when the project opens, touches nothing, stays in the
+// status bar, and a save asks before it drops it.
+TEST_F(TaghostWindow, AJournalThatCannotBeTrustedIsSaidAtOnceAndSavingAsks) {
+    OpenAndUpdate();
+    const testsupport::TempDir outside;
+    const std::filesystem::path victim = SaveWithPlantedJournal(*window_, demo_.File(), outside.Path());
+    window_.reset();
+    window_ = std::make_unique<TagHostWindow>();
+    window_->show();
+    auto shown = std::make_shared<QString>();
+    dialogharness::WhenMessageBox([shown](QMessageBox* box) {
+        *shown = box->text();
+        box->accept();
+    });
+    ASSERT_TRUE(window_->OpenProject(demo_.File()));
+    EXPECT_TRUE(shown->contains(QStringLiteral("cannot be trusted"))) << shown->toStdString();
+    EXPECT_TRUE(shown->contains(QString::fromStdString(victim.string()))) << shown->toStdString();
+    bool said = false;
+    for (const QLabel* label : window_->statusBar()->findChildren<QLabel*>())
+        said = said || label->text().contains(QStringLiteral("save journal cannot be trusted"));
+    EXPECT_TRUE(said);
+    EXPECT_EQ(testsupport::ReadFile(victim), "months of work");
+    EXPECT_FALSE(window_->SaveProject()) << "only dropped when the user says so";
+    EXPECT_TRUE(std::filesystem::exists(demo_.File().string() + ".journal"));
+    hostsession::SaveOptions keep;
+    keep.overwriteUnreadable = true;
+    ASSERT_TRUE(window_->SaveProject(keep));
+    EXPECT_FALSE(std::filesystem::exists(demo_.File().string() + ".journal"));
+    EXPECT_EQ(testsupport::ReadFile(victim), "months of work");
+}
+
 // Pictures for the documentation (scripts/screenshots.sh): the save prompt in each language.
 class TaghostScreenshot : public TaghostWindow, public ::testing::WithParamInterface<const char*> {};
 
@@ -795,6 +839,28 @@ TEST_P(TaghostScreenshot, OfTheDamagedTagDataFileWarning) {
     ASSERT_TRUE(window_->OpenProject(demo_.File()));
     EXPECT_TRUE(*saved);
     EXPECT_TRUE(dialogharness::SaveScreenshot(*window_, std::string("taghost-damaged-status-") + GetParam()));
+}
+
+TEST_P(TaghostScreenshot, OfTheUntrustedJournalWarning) {
+    if (std::getenv("DEVODI2_SCREENSHOT_DIR") == nullptr) GTEST_SKIP() << "DEVODI2_SCREENSHOT_DIR is not set";
+    dialogharness::ScopedEnv catalogs("DEZODUZUDU_LANG", GetParam());
+    const taghost::QtTranslations language(QString::fromUtf8(GetParam()));
+    OpenAndUpdate();
+    const testsupport::TempDir outside;
+    SaveWithPlantedJournal(*window_, demo_.File(), outside.Path());
+    window_.reset();
+    window_ = std::make_unique<TagHostWindow>();
+    window_->show();
+    auto saved = std::make_shared<bool>(false);
+    dialogharness::WhenMessageBox(
+        [saved, name = std::string("taghost-untrusted-journal-") + GetParam()](QMessageBox* box) {
+            *saved = dialogharness::SaveScreenshot(*box, name).has_value();
+            box->accept();
+        });
+    ASSERT_TRUE(window_->OpenProject(demo_.File()));
+    EXPECT_TRUE(*saved);
+    EXPECT_TRUE(dialogharness::SaveScreenshot(*window_,
+                                              std::string("taghost-untrusted-journal-status-") + GetParam()));
 }
 
 TEST_P(TaghostScreenshot, OfTheTagChangesPane) {
