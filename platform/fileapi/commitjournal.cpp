@@ -41,6 +41,7 @@ bool ReadField(std::string_view& in, std::string_view& stored) {
     std::size_t size = 0;
     const auto [end, error] = std::from_chars(in.data(), in.data() + in.size(), size);
     if (error != std::errc() || end == in.data() || end == in.data() + in.size() || *end != ':') return false;
+    if (in.front() == '0' && end - in.data() > 1) return false;  // one way to write each length
     in.remove_prefix(static_cast<std::size_t>(end - in.data()) + 1);
     if (size > in.size()) return false;
     stored = in.substr(0, size);

@@ -171,6 +171,8 @@ TEST(CommitJournal, AJournalThatNamesAnythingElseDoesNotDecode) {
         {"a removal with a staged file", "remove 1" + Field(temp) + Field("p.tagdata") + Field("") + "\n"},
         {"one file twice", "put 1" + Field(temp) + Field("p.tagdata") + Field(backup) + "\n" + "remove 1" +
                                Field("") + Field("p.tagdata") + Field("") + "\n"},
+        {"a length written two ways",
+         "put 1 0" + std::to_string(temp.size()) + ":" + temp + Field("p.tagdata") + Field(backup) + "\n"},
         {"a zero byte in a name",
          "put 1" + Field(temp) + Field(std::string("p.tagdata\0", 10)) + Field("") + "\n"},
     };
