@@ -14,10 +14,17 @@ bool AskOpenReadOnly(QWidget* parent, const hostsession::Result& refused) {
                                      .arg(QString::fromStdString(refused.error))) == QMessageBox::Yes;
 }
 
-bool AskOverwriteUnreadable(QWidget* parent, const std::vector<hostsession::UnreadableFile>& files) {
+bool AskOverwriteUnreadable(QWidget* parent, const std::vector<hostsession::UnreadableFile>& files,
+                            const std::filesystem::path& journal) {
     QString list;
     for (const auto& file : files) {
-        list += QStringLiteral("%1 (%2)\n").arg(FromPath(file.file), QString::fromStdString(file.reason));
+        list += QStringLiteral("%1 (%2)").arg(FromPath(file.file), QString::fromStdString(file.reason));
+        if (file.file == journal) {
+            list += QObject::tr(
+                ": an interrupted save left this journal; saving keeps the project's files as "
+                "they are now and drops it");
+        }
+        list += QLatin1Char('\n');
     }
     return QMessageBox::question(
                parent, QObject::tr("Save Project"),

@@ -15,8 +15,10 @@ namespace taghost {
 // Another program has the project, or it cannot be locked (a read-only folder): it can still be looked at.
 bool AskOpenReadOnly(QWidget* parent, const hostsession::Result& refused);
 
-// Saving would replace files that could not be read when the project was opened, and what they hold.
-bool AskOverwriteUnreadable(QWidget* parent, const std::vector<hostsession::UnreadableFile>& files);
+// Saving would replace files that could not be read when the project was opened, and what they hold;
+// a journal that could not be trusted (`journal`) is dropped and the files kept as they are.
+bool AskOverwriteUnreadable(QWidget* parent, const std::vector<hostsession::UnreadableFile>& files,
+                            const std::filesystem::path& journal);
 
 // Asks where to save a file of one kind. A name typed without an extension gets the kind's, so
 // that the file shows under the kind's filter when it is opened again; whether to replace an

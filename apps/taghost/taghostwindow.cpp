@@ -428,7 +428,7 @@ bool TagHostWindow::OnSave() {
     if (untitled_) return OnSaveAs();
     hostsession::SaveOptions options;
     if (!session_.IsReadOnly() && !session_.Unreadable().empty()) {
-        if (!AskOverwriteUnreadable(this, session_.Unreadable())) return false;
+        if (!AskOverwriteUnreadable(this, session_.Unreadable(), session_.Files().journal)) return false;
         options.overwriteUnreadable = true;
     }
     const auto result = SaveProject(options);
