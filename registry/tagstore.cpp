@@ -1,5 +1,7 @@
 #include "registry/tagstore.h"
 
+#include "platform/memory/hugepages.h"
+
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -31,6 +33,8 @@ void TagStore::clear() {
 void TagStore::reserve(std::size_t tags, std::size_t textBytes) {
     records_.reserve(tags);
     texts_.reserve(textBytes);
+    memory::AdviseHugePages(records_.data(), records_.capacity() * sizeof(Record));
+    memory::AdviseHugePages(texts_.data(), texts_.capacity());
 }
 
 void TagStore::shrink_to_fit() {

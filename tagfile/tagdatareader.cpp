@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/fileapi/fileapi.h"
+#include "platform/memory/hugepages.h"
 #include "platform/text/tagtext.h"
 #include "tagfile/tagdataformat.h"
 
@@ -273,6 +274,7 @@ bool CTagDataReader::LoadStringTable(CTagDataReader& section) {
     if (opened_.IsOpen() && section.position_ == streamFrom_) {
         // A character takes at least a byte of the stored form for its two of the file.
         texts_.reserve(static_cast<std::size_t>((opened_.Size() - streamFrom_) / 2));
+        memory::AdviseHugePages(texts_.data(), texts_.capacity());
         StreamedBytes bytes(opened_, streamFrom_);
         return LoadStrings(bytes);
     }

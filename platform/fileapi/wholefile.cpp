@@ -1,16 +1,17 @@
 #include "platform/fileapi/wholefile.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+
+#include "platform/memory/hugepages.h"
 
 namespace fileapi {
 namespace {
@@ -36,7 +37,7 @@ private:
     int fd_;
 };
 
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
+using memory::kHugePage;
 
 // Room for capacity bytes. From 8 MiB on it is aligned to whole huge pages and advised to use them:
 // the kernel then maps it in 2 MiB steps. Advice only: where huge pages are off, nothing changes.
@@ -47,7 +48,7 @@ Bytes Room(std::size_t capacity) {
     } else {
         const std::size_t rounded = (capacity + kHugePage - 1) / kHugePage * kHugePage;
         room = std::aligned_alloc(kHugePage, rounded);
-        if (room != nullptr) ::madvise(room, rounded, MADV_HUGEPAGE);
+        if (room != nullptr) memory::AdviseHugePages(room, rounded);
     }
     if (room == nullptr) throw std::bad_alloc();
     return Bytes(static_cast<char*>(room));
@@ -180,8 +181,8 @@ WholeFileResult CheckedFile::ReadRest(std::uint64_t offset, const ReadRule& rule
                                       std::uint64_t until) const {
     // One byte more than the size, so that the end of the file shows without a second buffer.
     const std::uint64_t expected = std::min(size_, until);
-    std::size_t capacity = std::max<std::size_t>(
-        {static_cast<std::size_t>(expected) + 1, kMinimumRoom, file.size + 1});
+    std::size_t capacity =
+        std::max<std::size_t>({static_cast<std::size_t>(expected) + 1, kMinimumRoom, file.size + 1});
     Bytes data = Room(capacity);
     std::size_t size = file.size;
     if (size > 0) std::memcpy(data.get(), file.data.get(), size);
