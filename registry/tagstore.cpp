@@ -1,12 +1,11 @@
 #include "registry/tagstore.h"
 
-#include "platform/memory/hugepages.h"
-
 #include <algorithm>
 #include <cstring>
 #include <functional>
 #include <stdexcept>
 
+#include "platform/memory/hugepages.h"
 #include "platform/text/tagtext.h"
 
 namespace devodi2 {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/memory/hugepages.h"
 #include "platform/text/tagtext.h"
 #include "platform/text/text.h"
 #include "tagfile/tagdataformat.h"
@@ -79,6 +80,7 @@ std::uint32_t CTagStringPool::InternScratch() {
 
 void CTagStringPool::ReserveEntryBytes(std::size_t bytes) {
     bytes_.reserve(bytes_.size() + bytes);
+    memory::AdviseHugePages(bytes_.data(), bytes_.capacity());
 }
 
 std::vector<std::uint8_t> CTagStringPool::TakeEntryBytes() {
