@@ -668,7 +668,8 @@ TEST_F(TaghostWindow, AnUpdateShowsWhatChangedInTheTagChangesPane) {
     NewPackerRevision(demo_.Dir());
     ASSERT_EQ(window_->UpdateAllTags().updated, 1);
     EXPECT_TRUE(dock->isVisible());
-    EXPECT_TRUE(LogText().contains(QStringLiteral("Packer: 1 added, 1 retyped, 1 resized, 1 renamed")))
+    EXPECT_TRUE(LogText().contains(
+        QStringLiteral("Packer: 1 added, 1 data type changed, 1 dimensions changed, 1 renamed")))
         << LogText().toStdString();
     QTableView* table = ChangesTable(*window_);
     ASSERT_NE(table, nullptr);
@@ -694,8 +695,8 @@ TEST_F(TaghostWindow, AnUpdateShowsWhatChangedInTheTagChangesPane) {
     ASSERT_TRUE(
         window_->findChild<taghost::TagChangesView*>()->SaveCsv(QString::fromStdString(csv.string())));
     const std::string saved = testsupport::ReadFile(csv);
-    EXPECT_NE(saved.find("Packer,added,Reject,,DINT\r\n"), std::string::npos) << saved;
-    EXPECT_NE(saved.find("Packer,resized,BottleCount,[4],[6]\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Packer,Added,Reject,,DINT\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Packer,Dimensions changed,BottleCount,[4],[6]\r\n"), std::string::npos) << saved;
 }
 
 // A source that is a folder cannot be read: F5 tries it and says it failed, as tagctl does.
