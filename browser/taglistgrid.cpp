@@ -32,6 +32,11 @@ constexpr std::array<ColumnEntry, 3> kColumns = {{
     {2, L"2", 94013},
 }};
 
+// Shares of the room a dialog wider than the columns leaves: three parts to the name, one to the
+// comment; the data type keeps its width.
+constexpr int kNameStretch = 3;
+constexpr int kCommentStretch = 1;
+
 }  // namespace
 
 CTagListGrid::CTagListGrid(QObject* parent)
@@ -78,7 +83,8 @@ void CTagListGrid::ApplySettings() {
     gridctl::GridControl& grid = Grid();
     grid.SetFixedRowCount(1);
     grid.SetColumnAlignment(-1, gridctl::kAlignLeftCenter);
-    // A wider dialog widens the last column (the comments), not empty space; widths stay as set.
+    // A wider dialog widens the columns, not empty space; widths stay as set. The columns with a
+    // share of the room are chosen with the columns.
     grid.SetStretchLastColumn(true);
 }
 
@@ -102,6 +108,11 @@ void CTagListGrid::SetUpColumns() {
         grid.SetColumnKey(col, known ? std::wstring(entry->key) : std::wstring());
     }
     grid.SetColumnAlignment(-1, gridctl::kAlignLeftCenter);
+    // The name is what the user picks by: it takes most of a wider dialog, the comment the rest.
+    for (int col = 0; col < count; ++col) grid.SetColumnStretch(col, 0);
+    if (const int name = grid.GetColumnIndex(L"k"); name >= 0) grid.SetColumnStretch(name, kNameStretch);
+    if (const int comment = grid.GetColumnIndex(L"2"); comment >= 0)
+        grid.SetColumnStretch(comment, kCommentStretch);
     columnsReady = 1;
 }
 

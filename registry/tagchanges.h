@@ -7,8 +7,12 @@
 //    controller's scope) with the same data type and dimensions;
 //  - else a removed and an added tag of the same data type and dimensions whose comments are equal
 //    and not empty.
+//  - else a removed and an added structure tag whose members have the same names, data types and
+//    dimensions (two tags of one structure type).
 // A pair is made only where it is the one candidate on both sides; ambiguous ones stay removed and
-// added.
+// added. A structure tag's members ("Tag.Member" after it, as the label service delivers them) follow
+// it: an added, removed or retyped structure is one change, without its members; a renamed one is
+// one change, followed only by what changed in its members besides their names.
 
 #include <cstdint>
 #include <string>
@@ -17,6 +21,9 @@
 #include "registry/tagstore.h"
 
 namespace devodi2 {
+
+// The label service's code of every structure type (user-defined, built-in, Add-On Instruction).
+constexpr std::int32_t kStructureType = 768;
 
 enum class TagChangeKind : std::int32_t {
     added = 1,        // after: the data type (and dimensions)
@@ -42,7 +49,10 @@ struct TagChange {
 // above.
 std::vector<TagChange> DiffTags(const TagStore& before, const TagStore& after);
 
-// "DINT", or "type 1234" for a code without a type word; with dimensions "DINT[4,8]".
+// "DINT"; for the label service's other codes their documented names ("UINT", "LREAL",
+// "time or date", "structure", "unknown type"); "type 1234" for a code without a name.
+std::wstring TypeName(std::int32_t dataType);
+// TypeName with the dimensions: "DINT[4,8]".
 std::wstring TypeText(std::int32_t dataType, const std::vector<int>& dimensions = {});
 // "[4,8]", empty for a scalar.
 std::wstring DimensionText(const std::vector<int>& dimensions);

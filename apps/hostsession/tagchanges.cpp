@@ -8,7 +8,8 @@
 namespace hostsession {
 namespace {
 
-constexpr const char* kKeywords[] = {"added", "removed", "retyped", "resized", "comment changed", "renamed"};
+constexpr const char* kKeywords[] = {"added",           "removed", "data type changed", "dimensions changed",
+                                     "comment changed", "renamed"};
 
 // What a cell holds for a spreadsheet: valid Unicode, and never a formula. A cell that starts with a
 // character a spreadsheet reads as the start of a formula (or that it drops before one: tab, carriage
@@ -50,6 +51,49 @@ const char* ChangeKindKeyword(std::int32_t kind) {
     return kind >= kFirstChangeKind && kind <= kLastChangeKind ? kKeywords[kind - 1] : "changed";
 }
 
+const ChangeWords& EnglishChangeWords() {
+    static const ChangeWords words{
+        {L"Tag list", L"Change", L"Tag", L"Before", L"After"},
+        {L"Added", L"Removed", L"Data type changed", L"Dimensions changed", L"Comment changed", L"Renamed"},
+        L"(empty)",
+        L"(none)",
+    };
+    return words;
+}
+
+std::wstring EscapedText(const std::wstring& text) {
+    std::wstring out;
+    out.reserve(text.size());
+    for (const wchar_t c : text) {
+        switch (c) {
+            case L'\\':
+                out += L"\\\\";
+                break;
+            case L'\n':
+                out += L"\\n";
+                break;
+            case L'\r':
+                out += L"\\r";
+                break;
+            case L'\t':
+                out += L"\\t";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+std::wstring ShownChangeValue(const TagChangeRow& row, const std::wstring& value, const ChangeWords& words) {
+    constexpr std::int32_t kResized = 4;
+    constexpr std::int32_t kRecommented = 5;
+    if (!value.empty()) return EscapedText(value);
+    if (row.kind == kResized) return words.none;
+    if (row.kind == kRecommented) return words.empty;
+    return {};
+}
+
 std::optional<std::vector<TagChangeRow>> ReadTagChanges(std::uint32_t listIndex) {
     std::vector<STTagChange2> changes;
     if (devodi2::GetTagChanges(listIndex, &changes) == 0) return std::nullopt;
@@ -78,12 +122,19 @@ std::string CountChanges(const std::vector<TagChangeRow>& rows) {
     return text.empty() ? "no tag changed" : text;
 }
 
-std::string ChangesCsv(const std::vector<TagChangeRow>& rows) {
-    std::string out = "\xEF\xBB\xBFList,Change,Tag,Before,After\r\n";
+std::string ChangesCsv(const std::vector<TagChangeRow>& rows, const ChangeWords& words) {
+    std::string out = "\xEF\xBB\xBF";
+    for (std::size_t i = 0; i < 5; ++i) {
+        if (i > 0) out += ',';
+        AppendCsvField(out, i < words.headings.size() ? words.headings[i] : EnglishChangeWords().headings[i]);
+    }
+    out += "\r\n";
     for (const TagChangeRow& row : rows) {
         AppendCsvField(out, row.list);
         out += ',';
-        out += ChangeKindKeyword(row.kind);
+        const auto kind = static_cast<std::size_t>(row.kind - 1);
+        AppendCsvField(
+            out, kind < words.kinds.size() ? words.kinds[kind] : text::FromUtf8(ChangeKindKeyword(row.kind)));
         for (const std::wstring* field : {&row.name, &row.before, &row.after}) {
             out += ',';
             AppendCsvField(out, *field);

@@ -8,8 +8,11 @@
 namespace tagctl {
 namespace {
 
+// The kinds as scripts read them in JSON; these keys stay as they are.
+constexpr const char* kJsonKinds[] = {"added", "removed", "retyped", "resized", "comment changed", "renamed"};
+
 // One line per change, with nothing a terminal would act on: a line break inside a comment is shown
-// as "\n" (also when it is a CR LF), every other control escaped (TerminalText).
+// as "\n" (also when it is a CR LF), a backslash as "\\", every other control escaped (TerminalText).
 std::string OneLine(const std::wstring& text) {
     std::wstring line;
     line.reserve(text.size());
@@ -19,6 +22,12 @@ std::string OneLine(const std::wstring& text) {
     return TerminalText(line);
 }
 
+// A before or after value: an empty comment "(empty)", the dimensions of a scalar "(none)".
+std::string Value(const hostsession::TagChangeRow& row, const std::wstring& value) {
+    if (!value.empty()) return OneLine(value);
+    return text::ToUtf8(hostsession::ShownChangeValue(row, value, hostsession::EnglishChangeWords()));
+}
+
 }  // namespace
 
 void PrintChanges(std::ostream& out, const std::string& listName,
@@ -26,8 +35,8 @@ void PrintChanges(std::ostream& out, const std::string& listName,
     out << TerminalText(listName) << ": " << hostsession::CountChanges(rows) << '\n';
     if (!everyChange) return;
     for (const hostsession::TagChangeRow& row : rows) {
-        char kind[24];
-        std::snprintf(kind, sizeof kind, "  %-16s ", hostsession::ChangeKindKeyword(row.kind));
+        char kind[32];
+        std::snprintf(kind, sizeof kind, "  %-18s ", hostsession::ChangeKindKeyword(row.kind));
         out << kind;
         switch (row.kind) {
             case 1:
@@ -40,7 +49,7 @@ void PrintChanges(std::ostream& out, const std::string& listName,
                 out << OneLine(row.before) << " -> " << OneLine(row.after) << '\n';
                 break;
             default:
-                out << OneLine(row.name) << ": " << OneLine(row.before) << " -> " << OneLine(row.after)
+                out << OneLine(row.name) << ": " << Value(row, row.before) << " -> " << Value(row, row.after)
                     << '\n';
                 break;
         }
@@ -50,7 +59,9 @@ void PrintChanges(std::ostream& out, const std::string& listName,
 Json ChangesJson(const std::vector<hostsession::TagChangeRow>& rows) {
     Json changes = Json::array();
     for (const hostsession::TagChangeRow& row : rows) {
-        changes.push_back(Json{{"kind", hostsession::ChangeKindKeyword(row.kind)},
+        const bool known =
+            row.kind >= hostsession::kFirstChangeKind && row.kind <= hostsession::kLastChangeKind;
+        changes.push_back(Json{{"kind", known ? kJsonKinds[row.kind - 1] : "changed"},
                                {"name", text::ToUtf8(row.name)},
                                {"before", text::ToUtf8(row.before)},
                                {"after", text::ToUtf8(row.after)}});

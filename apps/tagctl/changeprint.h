@@ -12,14 +12,17 @@
 
 namespace tagctl {
 
-// "Filler: 12 added, 3 removed, 2 retyped", then with everyChange one indented line per change:
-//   retyped          FillerLevel: REAL -> DINT
-//   renamed          FillerValve -> FillerInletValve
+// "Filler: 12 added, 3 removed, 2 data type changed", then with everyChange one indented line per
+// change, in the Tag Changes pane's words:
+//   data type changed  FillerLevel: REAL -> DINT
+//   comment changed    Toggle_1: (empty) -> Toggle one
+//   renamed            FillerValve -> FillerInletValve
 // Names and texts are shown with their controls escaped (terminaltext.h).
 void PrintChanges(std::ostream& out, const std::string& listName,
                   const std::vector<hostsession::TagChangeRow>& rows, bool everyChange);
 
-// [{"kind": "retyped", "name": "FillerLevel", "before": "REAL", "after": "DINT"}, ...]
+// [{"kind": "retyped", "name": "FillerLevel", "before": "REAL", "after": "DINT"}, ...]: the kinds keep
+// their keys for scripts ("added", "removed", "retyped", "resized", "comment changed", "renamed").
 Json ChangesJson(const std::vector<hostsession::TagChangeRow>& rows);
 
 }  // namespace tagctl

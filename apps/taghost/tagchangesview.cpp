@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -38,26 +39,64 @@ enum Message {
     msg_show = 96025,
     msg_csv_filter = 96026,
     msg_not_written = 96027,
+    msg_empty = 96030,
+    msg_none = 96031,
+    msg_updated = 96032,
+    msg_clear = 96033,
+    msg_file_name = 96035,
 };
 
-std::vector<std::wstring> KindWords() {
-    std::vector<std::wstring> words;
+// The pane's words, for what it shows, copies and saves.
+hostsession::ChangeWords PaneWords() {
+    hostsession::ChangeWords words;
+    for (const int heading : {msg_list, msg_change, msg_tag, msg_before, msg_after})
+        words.headings.push_back(CatalogText(heading).toStdWString());
     for (int kind = hostsession::kFirstChangeKind; kind <= hostsession::kLastChangeKind; ++kind)
-        words.push_back(CatalogText(msg_first_kind + kind - 1).toStdWString());
+        words.kinds.push_back(CatalogText(msg_first_kind + kind - 1).toStdWString());
+    words.empty = CatalogText(msg_empty).toStdWString();
+    words.none = CatalogText(msg_none).toStdWString();
     return words;
+}
+
+// A file name part from a project's name: characters file systems refuse become "_".
+QString FileNamePart(QString text) {
+    for (QChar& c : text) {
+        if (c.unicode() < 0x20 || QStringLiteral("/\\:*?\"<>|").contains(c)) c = QLatin1Char('_');
+    }
+    return text;
 }
 
 }  // namespace
 
 class TagChangesModel : public QAbstractTableModel {
 public:
-    enum Column { column_list, column_change, column_tag, column_before, column_after, column_count };
+    enum Column {
+        column_list,
+        column_change,
+        column_tag,
+        column_before,
+        column_after,
+        column_time,
+        column_count
+    };
 
-    using QAbstractTableModel::QAbstractTableModel;
+    explicit TagChangesModel(QObject* parent) : QAbstractTableModel(parent), words_(PaneWords()) {}
 
-    void SetRows(std::vector<hostsession::TagChangeRow> rows) {
+    // The newest update first.
+    void AddRefresh(const QDateTime& when, std::vector<hostsession::TagChangeRow> rows) {
         beginResetModel();
-        rows_ = std::move(rows);
+        std::vector<Entry> entries;
+        entries.reserve(rows.size() + entries_.size());
+        for (hostsession::TagChangeRow& row : rows) entries.push_back({when, std::move(row)});
+        entries.insert(entries.end(), std::make_move_iterator(entries_.begin()),
+                       std::make_move_iterator(entries_.end()));
+        entries_ = std::move(entries);
+        Filter();
+        endResetModel();
+    }
+    void Clear() {
+        beginResetModel();
+        entries_.clear();
         Filter();
         endResetModel();
     }
@@ -70,9 +109,10 @@ public:
     std::vector<hostsession::TagChangeRow> Visible() const {
         std::vector<hostsession::TagChangeRow> rows;
         rows.reserve(visible_.size());
-        for (const std::size_t i : visible_) rows.push_back(rows_[i]);
+        for (const std::size_t i : visible_) rows.push_back(entries_[i].row);
         return rows;
     }
+    const hostsession::ChangeWords& Words() const { return words_; }
 
     int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : static_cast<int>(visible_.size());
@@ -81,9 +121,21 @@ public:
         return parent.isValid() ? 0 : column_count;
     }
     QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole)) return {};
-        const hostsession::TagChangeRow& row = rows_[visible_[static_cast<std::size_t>(index.row())]];
+        if (!index.isValid()) return {};
+        const Entry& entry = entries_[visible_[static_cast<std::size_t>(index.row())]];
+        const hostsession::TagChangeRow& row = entry.row;
+        const bool value = index.column() == column_before || index.column() == column_after;
+        const std::wstring& raw = index.column() == column_before ? row.before : row.after;
+        // A marked empty value is greyed: it is not text of the tag.
+        if (role == Qt::ForegroundRole && value && raw.empty() &&
+            !hostsession::ShownChangeValue(row, raw, words_).empty()) {
+            return QGuiApplication::palette().brush(QPalette::Disabled, QPalette::Text);
+        }
+        if (role == Qt::ToolTipRole && value) return QString::fromStdWString(raw);
+        if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
         switch (index.column()) {
+            case column_time:
+                return entry.when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
             case column_list:
                 return QString::fromStdWString(row.list);
             case column_change:
@@ -91,28 +143,34 @@ public:
             case column_tag:
                 return QString::fromStdWString(row.name);
             case column_before:
-                return QString::fromStdWString(row.before);
             case column_after:
-                return QString::fromStdWString(row.after);
+                return QString::fromStdWString(hostsession::ShownChangeValue(row, raw, words_));
             default:
                 return {};
         }
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-        static constexpr int kHeaders[column_count] = {msg_list, msg_change, msg_tag, msg_before, msg_after};
+        static constexpr int kHeaders[column_count] = {msg_list,   msg_change, msg_tag,
+                                                       msg_before, msg_after,  msg_updated};
         return section >= 0 && section < column_count ? CatalogText(kHeaders[section]) : QVariant();
     }
 
 private:
+    struct Entry {
+        QDateTime when;
+        hostsession::TagChangeRow row;
+    };
+
     void Filter() {
         visible_.clear();
-        for (std::size_t i = 0; i < rows_.size(); ++i) {
-            if (kind_ == 0 || rows_[i].kind == kind_) visible_.push_back(i);
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            if (kind_ == 0 || entries_[i].row.kind == kind_) visible_.push_back(i);
         }
     }
 
-    std::vector<hostsession::TagChangeRow> rows_;
+    hostsession::ChangeWords words_;
+    std::vector<Entry> entries_;
     std::vector<std::size_t> visible_;
     int kind_ = 0;
 };
@@ -128,6 +186,8 @@ TagChangesView::TagChangesView(QWidget* parent) : QWidget(parent), model_(new Ta
     show->setBuddy(filter_);
     auto* copy = new QPushButton(CatalogText(msg_copy), this);
     auto* save = new QPushButton(CatalogText(msg_save), this);
+    auto* clear = new QPushButton(CatalogText(msg_clear), this);
+    clear->setObjectName(QStringLiteral("clearChanges"));
 
     table_ = new QTableView(this);
     table_->setModel(model_);
@@ -149,6 +209,7 @@ TagChangesView::TagChangesView(QWidget* parent) : QWidget(parent), model_(new Ta
     bar->addStretch();
     bar->addWidget(copy);
     bar->addWidget(save);
+    bar->addWidget(clear);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addLayout(bar);
@@ -158,17 +219,40 @@ TagChangesView::TagChangesView(QWidget* parent) : QWidget(parent), model_(new Ta
             [this](int index) { model_->ShowKind(filter_->itemData(index).toInt()); });
     connect(copy, &QPushButton::clicked, this, &TagChangesView::CopyRows);
     connect(save, &QPushButton::clicked, this, &TagChangesView::OnSaveAs);
+    connect(clear, &QPushButton::clicked, this, &TagChangesView::Clear);
 }
 
 TagChangesView::~TagChangesView() = default;
 
-void TagChangesView::SetRows(std::vector<hostsession::TagChangeRow> rows) {
-    model_->SetRows(std::move(rows));
+void TagChangesView::AddRefresh(const QDateTime& when, std::vector<hostsession::TagChangeRow> rows) {
+    model_->AddRefresh(when, std::move(rows));
     table_->resizeColumnsToContents();
     const int widest = table_->fontMetrics().averageCharWidth() * 40;
     for (int column = 0; column < model_->columnCount(); ++column) {
         if (table_->columnWidth(column) > widest) table_->setColumnWidth(column, widest);
     }
+}
+
+void TagChangesView::SetRows(std::vector<hostsession::TagChangeRow> rows) {
+    model_->Clear();
+    AddRefresh(QDateTime::currentDateTime(), std::move(rows));
+}
+
+void TagChangesView::Clear() {
+    model_->Clear();
+}
+
+void TagChangesView::SetSavePlace(std::function<SavePlace()> place) {
+    savePlace_ = std::move(place);
+}
+
+QString TagChangesView::ProposedCsvFile(const QDateTime& now) const {
+    const SavePlace place = savePlace_ ? savePlace_() : SavePlace{};
+    QString name =
+        CatalogText(msg_file_name) + QLatin1Char(' ') + now.toString(QStringLiteral("yyyy-MM-dd HHmm"));
+    if (!place.projectName.isEmpty()) name = FileNamePart(place.projectName) + QLatin1Char(' ') + name;
+    name += QStringLiteral(".csv");
+    return place.folder.isEmpty() ? name : QDir(place.folder).filePath(name);
 }
 
 std::vector<hostsession::TagChangeRow> TagChangesView::VisibleRows() const {
@@ -182,14 +266,18 @@ void TagChangesView::ShowKind(int kind) {
 
 void TagChangesView::CopyRows() {
     QGuiApplication::clipboard()->setText(
-        QString::fromStdWString(hostsession::ChangesText(model_->Visible(), KindWords())));
+        QString::fromStdWString(hostsession::ChangesText(model_->Visible(), model_->Words().kinds)));
 }
 
 bool TagChangesView::SaveCsv(const QString& file) {
-    const std::string csv = hostsession::ChangesCsv(model_->Visible());
+    const std::vector<hostsession::TagChangeRow> rows = model_->Visible();
+    const std::string csv = hostsession::ChangesCsv(rows, model_->Words());
     const fileapi::FileReplaceResult written = fileapi::ReplaceFile(
         file.toStdWString(), {reinterpret_cast<const std::uint8_t*>(csv.data()), csv.size()});
-    if (written) return true;
+    if (written) {
+        emit csvSaved(file, static_cast<int>(rows.size()));
+        return true;
+    }
     QMessageBox::warning(
         this, CatalogText(msg_title),
         CatalogText(msg_not_written).arg(file, QString::fromStdString(written.Description())));
@@ -198,7 +286,8 @@ bool TagChangesView::SaveCsv(const QString& file) {
 
 void TagChangesView::OnSaveAs() {
     const QString file = QFileDialog::getSaveFileName(this, CatalogText(msg_save).remove(QLatin1Char('&')),
-                                                      QString(), CatalogText(msg_csv_filter));
+                                                      ProposedCsvFile(QDateTime::currentDateTime()),
+                                                      CatalogText(msg_csv_filter));
     if (file.isEmpty()) return;
     SaveCsv(file.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive) ? file
                                                                        : file + QStringLiteral(".csv"));

@@ -112,6 +112,17 @@ void TagHostWindow::BuildPanes() {
     helpDock_->hide();
 
     changes_ = new TagChangesView(this);
+    // Save as CSV proposes the project's folder and name, and the window confirms where it wrote.
+    changes_->SetSavePlace([this] {
+        TagChangesView::SavePlace place{StartFolder(), QString()};
+        if (!untitled_) place.projectName = QFileInfo(FromPath(session_.ProjectFile())).completeBaseName();
+        return place;
+    });
+    connect(changes_, &TagChangesView::csvSaved, this, [this](const QString& file, int) {
+        const QString done = CatalogText(96034).arg(QDir::toNativeSeparators(file));
+        Log(done);
+        statusBar()->showMessage(done, 10000);
+    });
     changesDock_ = new QDockWidget(CatalogText(96010), this);
     changesDock_->setObjectName(QStringLiteral("changesDock"));
     changesDock_->setWidget(changes_);

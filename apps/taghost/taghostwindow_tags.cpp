@@ -4,6 +4,7 @@
 
 #include "apps/taghost/taghostwindow.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDockWidget>
 #include <QDragEnterEvent>
@@ -91,7 +92,8 @@ void TagHostWindow::NoteChanges(std::uint32_t index, const QString& name, Change
 void TagHostWindow::ShowChanges(ChangeRun run) {
     if (!run.compared) return;
     const bool any = !run.rows.empty();
-    changes_->SetRows(std::move(run.rows));
+    // Earlier updates stay in the pane, below this one, until the user clears them.
+    if (any) changes_->AddRefresh(QDateTime::currentDateTime(), std::move(run.rows));
     if (any) {
         changesDock_->show();
         changesDock_->raise();

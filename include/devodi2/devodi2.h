@@ -35,8 +35,10 @@ struct STTagChange2 {
     std::int32_t kind = 0;
     // The tag's name (for a renamed tag its new name).
     std::wstring name;
-    // What it was and what it is: the data type such as "DINT" or "REAL[4,8]" ("type 1234" for a code
-    // without a type word) for added and removed tags and type changes, the dimensions such as
+    // What it was and what it is: the data type such as "DINT" or "REAL[4,8]" (the label service's
+    // other codes by their documented names: "UINT", "LREAL", "time or date", "structure",
+    // "unknown type"; "type 1234" for a code without one) for added and removed tags and type
+    // changes, the dimensions such as
     // "[4,8]" (empty for a scalar), the comments, or the old and the new name.
     std::wstring before;
     std::wstring after;
@@ -65,7 +67,9 @@ DEVODI2_API int CheckCsvExists(std::uint32_t listIndex);
 // of range, or the list was not refreshed since it was first loaded, restored from a tag data file
 // or the table cleared. The changes are those of the tags the list held before the refresh; renamed
 // tags are paired where one removed and one added tag of the same type and dimensions moved to
-// another program scope or share a comment that no other does.
+// another program scope or share a comment that no other does, or are structures with the same
+// members. A structure tag's members (Tag.Member after it) follow it: an added, removed, retyped or
+// renamed structure is one change, and only its members' other changes are listed besides.
 DEVODI2_API int GetTagChanges(std::uint32_t listIndex, std::vector<STTagChange2>* changes);
 
 // The list descriptions in the host project's package.

@@ -1,14 +1,16 @@
 #pragma once
 
 // gridctl::ColumnEdges: the one walk over the grid's column edges. Each column's left edge and width
-// in pixels from the rows' left edge (before horizontal scrolling); a hidden column is 0 wide, and a
-// grid that stretches its last column widens the last shown one to the view's right edge. Painting,
+// in pixels from the rows' left edge (before horizontal scrolling); a hidden column is 0 wide, and the
+// room a wider view leaves on the right goes to the columns that stretch (StretchedColumnWidths). Painting,
 // hit tests, the resize grips, scrolling a cell into view and the total width all go through it.
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/gridctl/gridcontrol.h"
 #include "platform/gridctl/gridrowmodel.h"
+#include "platform/gridctl/viewfit.h"
 
 namespace gridctl {
 
@@ -29,14 +31,9 @@ public:
     // returns false.
     template <typename Visit>
     void Walk(Visit visit) const {
-        const GridRowModel& model = *grid_.model_;
         int left = 0;
-        for (int column = 0; column < model.ColumnCount(); ++column) {
-            int width = 0;
-            if (!model.IsColumnHidden(column)) {
-                width = grid_.PixelsFromTwips(model.ColumnWidth(column));
-                if (column == stretchedColumn_) width = std::max(width, viewWidth_ - left);
-            }
+        for (int column = 0; column < static_cast<int>(widths_.size()); ++column) {
+            const int width = widths_[static_cast<std::size_t>(column)];
             if (!visit(ColumnSpan{column, left, width})) return;
             left += width;
         }
@@ -53,10 +50,8 @@ public:
     }
 
 private:
-    const GridControl& grid_;
-    // The last shown column when the grid stretches it, else -1.
-    int stretchedColumn_ = -1;
-    int viewWidth_ = 0;
+    // Each column's width as shown, in pixels.
+    std::vector<int> widths_;
 };
 
 }  // namespace gridctl

@@ -40,6 +40,8 @@ void GridControl::SetRowCount(int rows) {
     if (currentRow_ >= rows) currentRow_ = currentColumn_ = -1;
     if (mouseRow_ >= rows) mouseRow_ = -1;
     if (pendingShowRow_ >= rows) pendingShowRow_ = -1;
+    // Other rows: the row kept in view is no longer the one the user was shown.
+    keptRow_ = keptContextRow_ = -1;
     Relayout();
 }
 
@@ -194,6 +196,21 @@ int GridControl::GetColumnIndex(const std::wstring& key) const {
 void GridControl::SetStretchLastColumn(bool stretch) {
     stretchLastColumn_ = stretch;
     Relayout();
+}
+
+void GridControl::SetColumnStretch(int column, int weight) {
+    model_->CheckColumn(column);
+    if (weight < 0) throw GridError(kEInvalidArg);
+    const auto at = static_cast<std::size_t>(column);
+    if (stretchWeights_.size() <= at) stretchWeights_.resize(at + 1, 0);
+    stretchWeights_[at] = weight;
+    Relayout();
+}
+
+int GridControl::GetColumnStretch(int column) const {
+    model_->CheckColumn(column);
+    const auto at = static_cast<std::size_t>(column);
+    return at < stretchWeights_.size() ? stretchWeights_[at] : 0;
 }
 
 void GridControl::SetEmptyText(const QString& text) {

@@ -17,6 +17,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gridctl_export.h"
 #include "griderror.h"
@@ -110,8 +111,10 @@ public:
     void SetColumnKey(int column, const std::wstring& key);
     // The first column with the key, or -1.
     int GetColumnIndex(const std::wstring& key) const;
-    // Scrolls the cell into view. Applied when the view is next laid out, so a hidden row shown
-    // right after the call (by expanding its node) is scrolled to as well.
+    // Scrolls the cell into view: whole, with a little room around it, and with its node above it
+    // when both fit; a row that was off screen comes to the middle. Applied when the view is next
+    // laid out, so a hidden row shown right after the call (by expanding its node) is scrolled to as
+    // well; the row stays shown so while the view changes size, until the view is scrolled.
     void ShowCell(int row, int column);
 
     // Scrolls so that bottomRow is in view and, where both fit, topRow as well (a node above its
@@ -123,6 +126,12 @@ public:
     int FitColumnWidth(int column);
     // The last shown column also takes the room left on the right (its own width stays as set).
     void SetStretchLastColumn(bool stretch);
+    // The column's share of the room left on the right (0: none, the default). Once a shown column
+    // has a share, the room goes to such columns instead of the last one. Widths stay as set.
+    void SetColumnStretch(int column, int weight);
+    int GetColumnStretch(int column) const;
+    // The column's width on screen in pixels, with its share of the room (0 when hidden).
+    int ShownColumnWidth(int column) const;
     // A text shown in the middle of the rows' area while no row is shown (why the grid is empty).
     void SetEmptyText(const QString& text);
     QString EmptyText() const;
@@ -181,6 +190,9 @@ private:
     void Relayout();
     void UpdateScrollBars() const;
     void ApplyPendingShow() const;
+    // Asks for a row (and column, or -1) to be scrolled to, with room around it or with the least
+    // scrolling, and from which row on it has context; applied at the next layout.
+    void RequestShow(int row, int column, int contextRow, bool withRoom);
     void Repaint();
 
     int PixelsFromTwips(int twips) const;
@@ -216,7 +228,14 @@ private:
     mutable int pendingShowRow_ = -1;
     mutable int pendingShowColumn_ = -1;
     mutable int pendingShowTopRow_ = -1;
+    mutable bool pendingShowRoom_ = false;
+    // The row last shown with room and its context row, kept in view while the view changes size
+    // until the view is scrolled otherwise; -1 for none.
+    mutable int keptRow_ = -1;
+    mutable int keptContextRow_ = -1;
+    mutable bool scrollingToShow_ = false;
     bool stretchLastColumn_ = false;
+    std::vector<int> stretchWeights_;
     QString emptyText_;
     int resizingColumn_ = -1;
     int resizeStartX_ = 0;

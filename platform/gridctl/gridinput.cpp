@@ -103,7 +103,8 @@ void GridControl::MoveCurrentBy(int steps) {
     const int row = model_->VisibleRow(target);
     const int column = std::max(0, currentColumn_);
     SetCurrent(row, column, true);
-    ShowCell(row, column);
+    // Moving row by row scrolls no more than it must.
+    RequestShow(row, column, model_->NodeOf(row), false);
 }
 
 void GridControl::mousePressEvent(QMouseEvent* event) {

@@ -3,6 +3,7 @@
 // out.
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "platform/gridctl/columnedges.h"
 #include "platform/gridctl/gridcontrol.h"
 #include "platform/gridctl/gridrowmodel.h"
+#include "platform/gridctl/viewfit.h"
 
 namespace gridctl {
 
@@ -26,30 +28,46 @@ int ClampToInt(std::int64_t value) {
 
 }  // namespace
 
-ColumnEdges::ColumnEdges(const GridControl& grid) : grid_(grid), viewWidth_(grid.viewport()->width()) {
-    if (!grid.stretchLastColumn_) return;
+ColumnEdges::ColumnEdges(const GridControl& grid) {
     const GridRowModel& model = *grid.model_;
-    for (int column = model.ColumnCount() - 1; column >= 0 && stretchedColumn_ < 0; --column) {
-        if (!model.IsColumnHidden(column)) stretchedColumn_ = column;
+    const int count = model.ColumnCount();
+    std::vector<int> weights(static_cast<std::size_t>(count), 0);
+    widths_.assign(static_cast<std::size_t>(count), 0);
+    int lastShown = -1;
+    bool weighted = false;
+    for (int column = 0; column < count; ++column) {
+        if (model.IsColumnHidden(column)) continue;
+        const auto at = static_cast<std::size_t>(column);
+        widths_[at] = grid.PixelsFromTwips(model.ColumnWidth(column));
+        weights[at] = at < grid.stretchWeights_.size() ? grid.stretchWeights_[at] : 0;
+        weighted = weighted || weights[at] > 0;
+        lastShown = column;
     }
+    // Without a column of its own choice, a grid that stretches takes its last shown column.
+    if (!weighted && grid.stretchLastColumn_ && lastShown >= 0)
+        weights[static_cast<std::size_t>(lastShown)] = 1;
+    widths_ = StretchedColumnWidths(widths_, weights, grid.viewport()->width());
 }
 
 void GridControl::ShowCell(int row, int column) {
     model_->CheckRow(row);
     model_->CheckColumn(column);
-    pendingShowRow_ = row;
-    pendingShowColumn_ = column;
     // An element is shown with its node when both fit: the reader sees which array it belongs to.
-    pendingShowTopRow_ = row >= model_->FixedRowCount() ? model_->NodeOf(row) : -1;
-    Relayout();
+    RequestShow(row, column, row >= model_->FixedRowCount() ? model_->NodeOf(row) : -1, true);
 }
 
 void GridControl::ShowRows(int topRow, int bottomRow) {
     model_->CheckRow(topRow);
     model_->CheckRow(bottomRow);
-    pendingShowRow_ = bottomRow;
-    pendingShowColumn_ = -1;
-    pendingShowTopRow_ = topRow;
+    RequestShow(bottomRow, -1, topRow, false);
+}
+
+void GridControl::RequestShow(int row, int column, int contextRow, bool withRoom) {
+    pendingShowRow_ = row;
+    pendingShowColumn_ = column;
+    pendingShowTopRow_ = contextRow;
+    pendingShowRoom_ = withRoom;
+    keptRow_ = keptContextRow_ = -1;
     Relayout();
 }
 
@@ -120,6 +138,10 @@ void GridControl::Relayout() {
 
 void GridControl::UpdateScrollBars() const {
     layoutPending_ = false;
+    // A smaller range may move the view: that is not the user's scrolling.
+    const bool ownScrolling = scrollingToShow_;
+    scrollingToShow_ = true;
+    const auto restore = qScopeGuard([&] { scrollingToShow_ = ownScrolling; });
     const int bodyView = std::max(0, viewport()->height() - model_->FixedRowsHeight());
     QScrollBar* vertical = verticalScrollBar();
     vertical->setRange(0, ClampToInt(model_->BodyHeight() - bodyView));
@@ -136,7 +158,13 @@ void GridControl::ApplyPendingShow() const {
     const int row = pendingShowRow_;
     const int column = pendingShowColumn_;
     const int context = pendingShowTopRow_;
+    const bool withRoom = pendingShowRoom_;
     pendingShowRow_ = pendingShowColumn_ = pendingShowTopRow_ = -1;
+    pendingShowRoom_ = false;
+    // The scrolling below is the control's own, not the user's.
+    const bool ownScrolling = scrollingToShow_;
+    scrollingToShow_ = true;
+    const auto restore = qScopeGuard([&] { scrollingToShow_ = ownScrolling; });
     if (layoutPending_) UpdateScrollBars();
     if (row >= model_->FixedRowCount()) {
         // A hidden row is shown by way of its node.
@@ -146,20 +174,23 @@ void GridControl::ApplyPendingShow() const {
             visible = node < 0 ? -1 : model_->VisibleIndexOf(node);
         }
         if (visible >= 0) {
-            const int bodyView = std::max(0, viewport()->height() - model_->FixedRowsHeight());
-            std::int64_t top = model_->VisibleTop(visible);
-            const std::int64_t bottom = top + model_->RowHeight(model_->VisibleRow(visible));
-            // The row above it for context (its node), when both fit on the page.
-            const int contextVisible = context >= 0 ? model_->VisibleIndexOf(context) : -1;
-            if (contextVisible >= 0 && contextVisible < visible &&
-                bottom - model_->VisibleTop(contextVisible) <= bodyView) {
-                top = model_->VisibleTop(contextVisible);
-            }
+            RowShowRequest request;
             QScrollBar* vertical = verticalScrollBar();
-            if (top < vertical->value()) {
-                vertical->setValue(ClampToInt(top));
-            } else if (bottom > vertical->value() + bodyView) {
-                vertical->setValue(ClampToInt(std::min(top, bottom - bodyView)));
+            request.scroll = vertical->value();
+            request.maxScroll = vertical->maximum();
+            request.view = std::max(0, viewport()->height() - model_->FixedRowsHeight());
+            request.row.top = model_->VisibleTop(visible);
+            request.row.bottom = request.row.top + model_->RowHeight(model_->VisibleRow(visible));
+            const int contextVisible = context >= 0 ? model_->VisibleIndexOf(context) : -1;
+            if (contextVisible >= 0 && contextVisible < visible)
+                request.contextTop = model_->VisibleTop(contextVisible);
+            // Two rows of room: the rows around a found row say where it is.
+            if (withRoom) request.room = 2 * static_cast<std::int64_t>(model_->DefaultRowHeight());
+            const std::int64_t target = ScrollToShowRow(request);
+            if (target != request.scroll) vertical->setValue(ClampToInt(target));
+            if (withRoom) {
+                keptRow_ = row;
+                keptContextRow_ = context;
             }
         }
     }
@@ -183,6 +214,11 @@ int GridControl::PixelsFromTwips(int twips) const {
 int GridControl::TwipsFromPixels(int pixels) const {
     const int dpi = std::max(1, logicalDpiX());
     return static_cast<int>((static_cast<std::int64_t>(pixels) * 1440 + dpi / 2) / dpi);
+}
+
+int GridControl::ShownColumnWidth(int column) const {
+    model_->CheckColumn(column);
+    return ColumnPixels(column);
 }
 
 int GridControl::ColumnPixels(int column) const {
@@ -257,9 +293,20 @@ void GridControl::changeEvent(QEvent* event) {
 void GridControl::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     UpdateScrollBars();
+    // A row shown before the view had its size (a choice restored while the dialog opens) is shown
+    // again for the size it has now.
+    if (keptRow_ >= 0 && pendingShowRow_ < 0 && keptRow_ < model_->RowCount()) {
+        pendingShowRow_ = keptRow_;
+        pendingShowTopRow_ = keptContextRow_ < model_->RowCount() ? keptContextRow_ : -1;
+        pendingShowColumn_ = -1;
+        pendingShowRoom_ = true;
+        if (redraw_) ApplyPendingShow();
+    }
 }
 
 void GridControl::scrollContentsBy(int, int) {
+    // Scrolled by the user: the row shown last need not stay in view any more.
+    if (!scrollingToShow_) keptRow_ = keptContextRow_ = -1;
     viewport()->update();
 }
 

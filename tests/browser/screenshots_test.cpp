@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "browser/browserplacement.h"
 #include "browser/taglistgrid.h"
 #include "browserfixture.h"
 #include "devodi2/devodi2.h"
@@ -68,6 +69,37 @@ TEST_P(Screenshots, OfTheTagBrowser) {
             dialogharness::ReplaceText(dialogharness::ById<QLineEdit>(&dialog, id_search_text), "speed");
             EXPECT_TRUE(dialogharness::SaveScreenshot(dialog, name));
         });
+    EXPECT_TRUE(run.opened);
+}
+
+// A wide browser on a program's tags, whose names all begin alike: the name column takes most of the
+// width, and a search hit far down is shown whole with rows around it.
+TEST_P(Screenshots, OfAWideBrowserWithAFoundRow) {
+    if (std::getenv("DEVODI2_SCREENSHOT_DIR") == nullptr) GTEST_SKIP() << "DEVODI2_SCREENSHOT_DIR is not set";
+    dialogharness::ScopedEnv language("DEZODUZUDU_LANG", GetParam());
+    TagListInfoTable& table = GetTagListInfoTable();
+    table.Clear();
+    TagListInfo list;
+    list.name = L"FBD Test";
+    list.channel = 1;
+    list.segment = L"2-5";
+    const wchar_t* parts[] = {L"Inlet", L"Outlet", L"Bypass", L"Drain"};
+    for (int n = 0; n < 160; ++n) {
+        const std::wstring valve = std::wstring(parts[n % 4]) + L"Valve" + std::to_wstring(n / 4 + 1);
+        list.tags.push_back({L"Program:FBDTest.FlowControl_" + valve + L"_PositionFeedback",
+                             tagtype_int,
+                             {},
+                             valve + L" position feedback (%)"});
+    }
+    table.Append(list);
+    RememberedBrowserPlacement().width = 1200;
+    RememberedBrowserPlacement().height = 700;
+    const auto run = Run(1, zozudez2_bit, {}, [&](devodi2::CTagListDlg& dialog) {
+        dialogharness::ReplaceText(dialogharness::ById<QLineEdit>(&dialog, id_search_text), "DrainValve31_");
+        QTest::mouseClick(dialogharness::ById<QWidget>(&dialog, id_search), Qt::LeftButton);
+        dialogharness::ProcessEvents();
+        EXPECT_TRUE(dialogharness::SaveScreenshot(dialog, std::string("tag-browser-wide-") + GetParam()));
+    });
     EXPECT_TRUE(run.opened);
 }
 

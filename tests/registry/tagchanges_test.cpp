@@ -101,6 +101,92 @@ INSTANTIATE_TEST_SUITE_P(
         DiffCase{"from_nothing", {}, {Tag(L"A")}, {{Kind::added, L"A", L"", L"DINT"}}}),
     [](const testing::TestParamInfo<DiffCase>& param) { return std::string(param.param.label); });
 
+// A TIMER as the label service delivers it: the tag, then its members.
+std::vector<TagInfo> Timer(const std::wstring& name, const std::wstring& preComment = L"") {
+    return {Tag(name, 768),           Tag(name + L".PRE", 151, {}, preComment),
+            Tag(name + L".ACC", 151), Tag(name + L".EN", 34),
+            Tag(name + L".TT", 34),   Tag(name + L".DN", 34)};
+}
+
+// An Add-On Instruction instance with a structure member of its own.
+std::vector<TagInfo> Valve(const std::wstring& name) {
+    return {Tag(name, 768), Tag(name + L".Open", 34), Tag(name + L".Delay", 768),
+            Tag(name + L".Delay.PRE", 151), Tag(name + L".Delay.DN", 34)};
+}
+
+std::vector<TagInfo> Join(std::initializer_list<std::vector<TagInfo>> parts) {
+    std::vector<TagInfo> tags;
+    for (const auto& part : parts) tags.insert(tags.end(), part.begin(), part.end());
+    return tags;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Structures, TagDiff,
+    testing::Values(DiffCase{"renamed_timer_is_one_rename",
+                             Join({{Tag(L"A")}, Timer(L"Flash_Timer"), {Tag(L"Z")}}),
+                             Join({{Tag(L"A")}, Timer(L"Blink_Timer"), {Tag(L"Z")}}),
+                             {{Kind::renamed, L"Blink_Timer", L"Flash_Timer", L"Blink_Timer"}}},
+                    DiffCase{"removed_timer_and_instance_are_two_removals",
+                             Join({{Tag(L"A")}, Timer(L"Flash_Timer"), Valve(L"Inlet"), {Tag(L"Z")}}),
+                             {Tag(L"A"), Tag(L"Z")},
+                             {{Kind::removed, L"Flash_Timer", L"structure", L""},
+                              {Kind::removed, L"Inlet", L"structure", L""}}},
+                    DiffCase{"added_instance_is_one_addition",
+                             {Tag(L"A")},
+                             Join({{Tag(L"A")}, Valve(L"Outlet")}),
+                             {{Kind::added, L"Outlet", L"", L"structure"}}},
+                    DiffCase{"renamed_timer_keeps_its_members_other_changes",
+                             Timer(L"Flash_Timer", L"blink period"),
+                             Timer(L"Blink_Timer", L"flash period"),
+                             {{Kind::renamed, L"Blink_Timer", L"Flash_Timer", L"Blink_Timer"},
+                              {Kind::recommented, L"Blink_Timer.PRE", L"blink period", L"flash period"}}},
+                    DiffCase{"renamed_by_comment_with_a_member_less",
+                             {Tag(L"Recipe", 768, {}, L"batch recipe"), Tag(L"Recipe.Size", 151),
+                              Tag(L"Recipe.Old", 34)},
+                             {Tag(L"Batch", 768, {}, L"batch recipe"), Tag(L"Batch.Size", 151)},
+                             {{Kind::renamed, L"Batch", L"Recipe", L"Batch"},
+                              {Kind::removed, L"Recipe.Old", L"BOOL", L""}}},
+                    DiffCase{"a_kept_structure_tells_its_members_changes",
+                             {Tag(L"Recipe", 768), Tag(L"Recipe.Size", 151), Tag(L"Recipe.Old", 34)},
+                             {Tag(L"Recipe", 768), Tag(L"Recipe.Size", 152), Tag(L"Recipe.New", 34)},
+                             {{Kind::retyped, L"Recipe.Size", L"DINT", L"REAL"},
+                              {Kind::removed, L"Recipe.Old", L"BOOL", L""},
+                              {Kind::added, L"Recipe.New", L"", L"BOOL"}}},
+                    DiffCase{"a_tag_made_a_timer_is_one_type_change",
+                             {Tag(L"Delay", 151), Tag(L"Z")},
+                             Join({Timer(L"Delay"), {Tag(L"Z")}}),
+                             {{Kind::retyped, L"Delay", L"DINT", L"structure"}}},
+                    DiffCase{"two_timers_renamed_alike_stay_removed_and_added",
+                             Join({Timer(L"T1"), Timer(L"T2")}),
+                             Join({Timer(L"U1"), Timer(L"U2")}),
+                             {{Kind::removed, L"T1", L"structure", L""},
+                              {Kind::removed, L"T2", L"structure", L""},
+                              {Kind::added, L"U1", L"", L"structure"},
+                              {Kind::added, L"U2", L"", L"structure"}}},
+                    DiffCase{"an_array_of_structures_has_no_members",
+                             {Tag(L"Timers", 768, {4}), Tag(L"Timers.PRE", 151)},
+                             {Tag(L"Timers.PRE", 151)},
+                             {{Kind::removed, L"Timers", L"structure[4]", L""}}},
+                    DiffCase{"named_codes",
+                             {Tag(L"SimpleUInt", 162), Tag(L"Stamp", 151), Tag(L"Alias1", 151)},
+                             {Tag(L"SimpleUInt", 163), Tag(L"Stamp", 167), Tag(L"Alias1", 1023)},
+                             {{Kind::retyped, L"SimpleUInt", L"UINT", L"UDINT"},
+                              {Kind::retyped, L"Stamp", L"DINT", L"time or date"},
+                              {Kind::retyped, L"Alias1", L"DINT", L"unknown type"}}}),
+    [](const testing::TestParamInfo<DiffCase>& param) { return std::string(param.param.label); });
+
+TEST(TagDiff, EveryDocumentedCodeHasItsName) {
+    const std::pair<int, const wchar_t*> names[] = {
+        {34, L"BOOL"},          {150, L"INT"},       {151, L"DINT"},          {152, L"REAL"},
+        {512, L"STRING"},       {160, L"SINT"},      {161, L"USINT"},         {162, L"UINT"},
+        {163, L"UDINT"},        {164, L"LINT"},      {165, L"ULINT"},         {166, L"LREAL"},
+        {167, L"time or date"}, {768, L"structure"}, {1023, L"unknown type"}, {0, L"type 0"},
+        {999, L"type 999"},     {-5, L"type -5"},
+    };
+    for (const auto& [code, name] : names) EXPECT_EQ(devodi2::TypeName(code), name) << code;
+    EXPECT_EQ(devodi2::TypeText(162, {4, 2}), L"UINT[4,2]");
+}
+
 TEST(TagDiff, ABigListWithAFewChangesGivesJustThem) {
     std::vector<TagInfo> before;
     for (int i = 0; i < 200000; ++i)

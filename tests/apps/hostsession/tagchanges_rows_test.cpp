@@ -19,18 +19,55 @@ const std::vector<TagChangeRow> kRows{
 };
 
 TEST(TagChangeRows, AreCountedInTheOrderOfTheirKinds) {
-    EXPECT_EQ(hostsession::CountChanges(kRows), "2 added, 1 retyped, 1 comment changed, 1 renamed");
+    EXPECT_EQ(hostsession::CountChanges(kRows), "2 added, 1 data type changed, 1 comment changed, 1 renamed");
     EXPECT_EQ(hostsession::CountChanges({}), "no tag changed");
 }
 
 TEST(TagChangeRows, SaveAsCsvThatASpreadsheetReadsBack) {
     EXPECT_EQ(hostsession::ChangesCsv(kRows),
-              "\xEF\xBB\xBFList,Change,Tag,Before,After\r\n"
-              "Filler,added,NewTag,,DINT\r\n"
-              "Filler,added,Other,,BOOL[8]\r\n"
-              "Filler,retyped,Speed,DINT,REAL\r\n"
-              "\"Packer, line 2\",comment changed,Count,\"Bottles \"\"per\"\" lane\",\"two\nlines\"\r\n"
-              "\"Packer, line 2\",renamed,Program:B.X,Program:A.X,Program:B.X\r\n");
+              "\xEF\xBB\xBFTag list,Change,Tag,Before,After\r\n"
+              "Filler,Added,NewTag,,DINT\r\n"
+              "Filler,Added,Other,,BOOL[8]\r\n"
+              "Filler,Data type changed,Speed,DINT,REAL\r\n"
+              "\"Packer, line 2\",Comment changed,Count,\"Bottles \"\"per\"\" lane\",\"two\nlines\"\r\n"
+              "\"Packer, line 2\",Renamed,Program:B.X,Program:A.X,Program:B.X\r\n");
+}
+
+TEST(TagChangeRows, CsvSpeaksThePanesWords) {
+    hostsession::ChangeWords korean{
+        {L"\uD0DC\uADF8 \uBAA9\uB85D", L"\uBCC0\uACBD", L"\uD0DC\uADF8", L"\uC774\uC804", L"\uC774\uD6C4"},
+        {L"A", L"R", L"\uB370\uC774\uD130 \uD615\uC2DD \uBCC0\uACBD", L"S", L"C", L"N"},
+        L"",
+        L""};
+    EXPECT_EQ(hostsession::ChangesCsv({kRows[2]}, korean),
+              text::ToUtf8(
+                  L"\uFEFF\uD0DC\uADF8 \uBAA9\uB85D,\uBCC0\uACBD,\uD0DC\uADF8,\uC774\uC804,\uC774\uD6C4\r\n"
+                  L"Filler,\uB370\uC774\uD130 \uD615\uC2DD \uBCC0\uACBD,Speed,DINT,REAL\r\n"));
+}
+
+struct ShownCase {
+    const char* label;
+    TagChangeRow row;
+    std::wstring before;
+    std::wstring after;
+};
+
+TEST(TagChangeRows, ValuesAreShownOnOneLineWithEmptyOnesMarked) {
+    const ShownCase cases[] = {
+        {"comment made", {L"L", 5, L"Toggle_1", L"", L"Toggle one"}, L"(empty)", L"Toggle one"},
+        {"comment cleared", {L"L", 5, L"Toggle_1", L"Toggle one", L""}, L"Toggle one", L"(empty)"},
+        {"made an array", {L"L", 4, L"A", L"", L"[4]"}, L"(none)", L"[4]"},
+        {"made a scalar", {L"L", 4, L"A", L"[4,8]", L""}, L"[4,8]", L"(none)"},
+        {"added: no before", {L"L", 1, L"A", L"", L"DINT"}, L"", L"DINT"},
+        {"removed: no after", {L"L", 2, L"A", L"structure", L""}, L"structure", L""},
+        {"line break and backslash n", {L"L", 5, L"V", L"a\nb", L"a\\nb"}, L"a\\nb", L"a\\\\nb"},
+        {"tab and CR", {L"L", 5, L"V", L"a\tb\r\n", L"c:\\x"}, L"a\\tb\\r\\n", L"c:\\\\x"},
+    };
+    for (const ShownCase& c : cases) {
+        const hostsession::ChangeWords& words = hostsession::EnglishChangeWords();
+        EXPECT_EQ(hostsession::ShownChangeValue(c.row, c.row.before, words), c.before) << c.label;
+        EXPECT_EQ(hostsession::ShownChangeValue(c.row, c.row.after, words), c.after) << c.label;
+    }
 }
 
 TEST(TagChangeRows, CopyAsOneLinePerChangeInTheGivenWords) {
@@ -60,13 +97,13 @@ TEST_P(SpreadsheetCellTest, IsNeverAFormulaAndAlwaysValidText) {
     const std::vector<std::wstring> words{L"A", L"R", L"T", L"S", L"C", L"N"};
     const std::vector<TagChangeRow> inComment{{L"L", 5, L"T", c.field, L"x"}};
     EXPECT_EQ(hostsession::ChangesCsv(inComment),
-              "\xEF\xBB\xBFList,Change,Tag,Before,After\r\nL,comment changed,T," + c.csv + ",x\r\n");
+              "\xEF\xBB\xBFTag list,Change,Tag,Before,After\r\nL,Comment changed,T," + c.csv + ",x\r\n");
     EXPECT_EQ(hostsession::ChangesText(inComment, words), L"L\tC\tT\t" + c.clipboard + L"\tx\n");
 
     // Every text column, and the kind's word on the clipboard, takes the same rule.
     const std::vector<TagChangeRow> everywhere{{c.field, 5, c.field, c.field, c.field}};
     const std::string csv = hostsession::ChangesCsv(everywhere);
-    EXPECT_EQ(csv, "\xEF\xBB\xBFList,Change,Tag,Before,After\r\n" + c.csv + ",comment changed," + c.csv +
+    EXPECT_EQ(csv, "\xEF\xBB\xBFTag list,Change,Tag,Before,After\r\n" + c.csv + ",Comment changed," + c.csv +
                        "," + c.csv + "," + c.csv + "\r\n");
     EXPECT_TRUE(text::IsValidUtf8(csv));
     const std::wstring copied = hostsession::ChangesText(everywhere, {L"", L"", L"", L"", c.field});

@@ -52,10 +52,10 @@ protected:
 TEST_F(TagctlChanges, ALinePerListAndEveryChangeWhenAsked) {
     const ProcessResult run = Run({"project-update", project, "--changes"});
     EXPECT_EQ(run.out,
-              "Line 3 main: 1 removed, 1 retyped, 1 renamed\n"
-              "  retyped          Line3_FaultCode: INT -> DINT\n"
-              "  removed          Line3_Count (DINT)\n"
-              "  renamed          Line3_Speed -> Line3_ConveyorSpeed\n"
+              "Line 3 main: 1 removed, 1 data type changed, 1 renamed\n"
+              "  data type changed  Line3_FaultCode: INT -> DINT\n"
+              "  removed            Line3_Count (DINT)\n"
+              "  renamed            Line3_Speed -> Line3_ConveyorSpeed\n"
               "updated 1 tag lists, 2 unchanged, 0 failed\n");
 }
 
@@ -83,7 +83,7 @@ TEST_F(TagctlChanges, TextsFromTheFolderReachTheTerminalEscaped) {
     testsupport::SetModificationTime(csv, 2000000100);
 
     const ProcessResult run = Run({"project-update", project, "Line 3 main", "--changes"});
-    EXPECT_NE(run.out.find("  comment changed  Line3_FaultCode: Active fault code -> "
+    EXPECT_NE(run.out.find("  comment changed    Line3_FaultCode: Active fault code -> "
                            "code\\x1b[1A\\x1b[2K\\x07 C:\\\\x\\ud800\n"),
               std::string::npos)
         << run.out;

@@ -87,7 +87,22 @@ TEST(TerminalText, ChangeLinesKeepTheirLineBreakForm) {
     tagctl::PrintChanges(out, "Line\x1b[2J", {{L"", 5, L"Valve", L"a\r\nb\rc\nd\\", L"\x1b[1A"}}, true);
     EXPECT_EQ(out.str(),
               "Line\\x1b[2J: 1 comment changed\n"
-              "  comment changed  Valve: a\\nb\\rc\\nd\\\\ -> \\x1b[1A\n");
+              "  comment changed    Valve: a\\nb\\rc\\nd\\\\ -> \\x1b[1A\n");
+}
+
+// An empty value is marked, so a comment made or cleared reads as such.
+TEST(TerminalText, ChangeLinesMarkEmptyValues) {
+    std::ostringstream out;
+    tagctl::PrintChanges(out, "L",
+                         {{L"", 5, L"Toggle_1", L"", L"Toggle one"},
+                          {L"", 4, L"Speeds", L"[4]", L""},
+                          {L"", 3, L"Flash", L"DINT", L"structure"}},
+                         true);
+    EXPECT_EQ(out.str(),
+              "L: 1 data type changed, 1 dimensions changed, 1 comment changed\n"
+              "  comment changed    Toggle_1: (empty) -> Toggle one\n"
+              "  dimensions changed Speeds: [4] -> (none)\n"
+              "  data type changed  Flash: DINT -> structure\n");
 }
 
 }  // namespace

@@ -653,6 +653,18 @@ void NewPackerRevision(const std::filesystem::path& folder) {
     testsupport::SetModificationTime(csv, 2000000000);
 }
 
+// The next revision of the demo's CSV export after NewPackerRevision: BottleCount loses its comment.
+void EmptyBottleCountComment(const std::filesystem::path& folder) {
+    const auto csv = folder / "packer.csv";
+    std::string text = testsupport::ReadFile(csv);
+    const std::string comment = "\"Bottles per lane\"";
+    const auto at = text.find(comment);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, comment.size(), "\"\"");
+    std::ofstream(csv, std::ios::binary | std::ios::trunc) << text;
+    testsupport::SetModificationTime(csv, 2000000100);
+}
+
 QTableView* ChangesTable(QWidget& window) {
     return window.findChild<QWidget*>(QStringLiteral("tagChanges"))->findChild<QTableView*>();
 }
@@ -668,7 +680,8 @@ TEST_F(TaghostWindow, AnUpdateShowsWhatChangedInTheTagChangesPane) {
     NewPackerRevision(demo_.Dir());
     ASSERT_EQ(window_->UpdateAllTags().updated, 1);
     EXPECT_TRUE(dock->isVisible());
-    EXPECT_TRUE(LogText().contains(QStringLiteral("Packer: 1 added, 1 retyped, 1 resized, 1 renamed")))
+    EXPECT_TRUE(LogText().contains(
+        QStringLiteral("Packer: 1 added, 1 data type changed, 1 dimensions changed, 1 renamed")))
         << LogText().toStdString();
     QTableView* table = ChangesTable(*window_);
     ASSERT_NE(table, nullptr);
@@ -694,8 +707,45 @@ TEST_F(TaghostWindow, AnUpdateShowsWhatChangedInTheTagChangesPane) {
     ASSERT_TRUE(
         window_->findChild<taghost::TagChangesView*>()->SaveCsv(QString::fromStdString(csv.string())));
     const std::string saved = testsupport::ReadFile(csv);
-    EXPECT_NE(saved.find("Packer,added,Reject,,DINT\r\n"), std::string::npos) << saved;
-    EXPECT_NE(saved.find("Packer,resized,BottleCount,[4],[6]\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Packer,Added,Reject,,DINT\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Packer,Dimensions changed,BottleCount,[4],[6]\r\n"), std::string::npos) << saved;
+}
+
+// The pane keeps earlier updates below the latest until Clear; an emptied comment reads "(empty)";
+// Save as CSV proposes the project's folder and name and the window says where it wrote.
+TEST_F(TaghostWindow, TheTagChangesPaneKeepsEarlierUpdatesAndSaysWhereItSaved) {
+    OpenAndUpdate();
+    NewPackerRevision(demo_.Dir());
+    ASSERT_EQ(window_->UpdateAllTags().updated, 1);
+    QTableView* table = ChangesTable(*window_);
+    ASSERT_EQ(table->model()->rowCount(), 4);
+
+    EmptyBottleCountComment(demo_.Dir());
+    ASSERT_EQ(window_->UpdateAllTags().updated, 1);
+
+    ASSERT_EQ(table->model()->rowCount(), 5) << "the earlier update stays below the latest";
+    const QAbstractItemModel& rows = *table->model();
+    EXPECT_EQ(rows.index(0, 1).data().toString(), QStringLiteral("Comment changed"));
+    EXPECT_EQ(rows.index(0, 2).data().toString(), QStringLiteral("BottleCount"));
+    EXPECT_EQ(rows.index(0, 3).data().toString(), QStringLiteral("Bottles per lane"));
+    EXPECT_EQ(rows.index(0, 4).data().toString(), QStringLiteral("(empty)"));
+    EXPECT_EQ(rows.headerData(5, Qt::Horizontal).toString(), QStringLiteral("Updated"));
+    EXPECT_FALSE(rows.index(0, 5).data().toString().isEmpty()) << "each row says when it was found";
+    EXPECT_EQ(rows.index(1, 2).data().toString(), QStringLiteral("FillerLevel"));
+
+    auto* view = window_->findChild<taghost::TagChangesView*>();
+    const QString proposed = view->ProposedCsvFile(QDateTime(QDate(2026, 12, 14), QTime(9, 5)));
+    const QString folder = QFileInfo(QString::fromStdString(demo_.File().string())).absolutePath();
+    const QString project = QFileInfo(QString::fromStdString(demo_.File().string())).completeBaseName();
+    EXPECT_EQ(proposed, QDir(folder).filePath(project + QStringLiteral(" tag changes 2026-12-14 0905.csv")));
+
+    ASSERT_TRUE(view->SaveCsv(proposed));
+    EXPECT_TRUE(window_->statusBar()->currentMessage().contains(QStringLiteral("Tag changes saved to")))
+        << window_->statusBar()->currentMessage().toStdString();
+    EXPECT_TRUE(LogText().contains(QDir::toNativeSeparators(proposed))) << LogText().toStdString();
+
+    QTest::mouseClick(window_->findChild<QPushButton*>(QStringLiteral("clearChanges")), Qt::LeftButton);
+    EXPECT_EQ(table->model()->rowCount(), 0);
 }
 
 // A source that is a folder cannot be read: F5 tries it and says it failed, as tagctl does.
@@ -872,6 +922,9 @@ TEST_P(TaghostScreenshot, OfTheTagChangesPane) {
     window_->show();
     OpenAndUpdate();
     NewPackerRevision(demo_.Dir());
+    ASSERT_EQ(window_->UpdateAllTags().updated, 1);
+    // A later update empties a comment: it shows first, the earlier one below it.
+    EmptyBottleCountComment(demo_.Dir());
     ASSERT_EQ(window_->UpdateAllTags().updated, 1);
     EXPECT_TRUE(dialogharness::SaveScreenshot(*window_, std::string("taghost-tag-changes-") + GetParam()));
 }

@@ -191,8 +191,8 @@ TEST_F(GridControlScroll, AnElementFarFromItsNodeIsStillShown) {
 }
 
 TEST_F(GridControlScroll, ExpandingANodeOnTheLastRowOnScreenBringsItsElementsIntoView) {
-    // Scroll so that the node is the last row on screen.
-    grid->ShowCell(31, 0);
+    // Scroll so that the node is the last row on screen (the least scrolling: ShowCell leaves room).
+    grid->ShowRows(31, 31);
     dialogharness::ProcessEvents();
     ASSERT_TRUE(OnScreen(31));
     ASSERT_FALSE(OnScreen(72));
