@@ -30,6 +30,8 @@ ExportFormat DetectFormat(std::wstring_view fileName, std::string_view bytes) {
     if (extension == L"l5x") return ExportFormat::l5x;
     if (extension == L"l5k") return ExportFormat::l5k;
     if (extension == L"csv") return ExportFormat::csv;
+    if (extension == L"tpy") return ExportFormat::tpy;
+    if (extension == L"xml") return ExportFormat::plcopen;
     const std::string_view start = SkipLeadingSpace(StripUtf8Bom(bytes));
     if (start.starts_with("<")) return ExportFormat::l5x;
     if (start.starts_with("(*") || start.starts_with("IE_VER") || start.starts_with("CONTROLLER")) {
@@ -115,10 +117,14 @@ std::uint64_t LabelTextLimit(std::size_t fileBytes) {
 }
 
 ReadResult ReadTagExportInPlace(std::span<char> bytes, ExportFormat format, const ReadOptions& given) {
-    if (format != ExportFormat::l5x) return ReadTagExport({bytes.data(), bytes.size()}, format, given);
+    if (format == ExportFormat::csv || format == ExportFormat::l5k)
+        return ReadTagExport({bytes.data(), bytes.size()}, format, given);
     ReadResult result;
     if (IsBlank({bytes.data(), bytes.size()}, result)) return result;
-    return ReadL5xInPlace(bytes, WithTextLimit(given, bytes.size()));
+    const ReadOptions options = WithTextLimit(given, bytes.size());
+    if (format == ExportFormat::plcopen) return ReadPlcopenInPlace(bytes, options);
+    if (format == ExportFormat::tpy) return ReadTpyInPlace(bytes, options);
+    return ReadL5xInPlace(bytes, options);
 }
 
 ReadResult ReadTagExport(std::string_view bytes, ExportFormat format, const ReadOptions& given) {
@@ -129,6 +135,10 @@ ReadResult ReadTagExport(std::string_view bytes, ExportFormat format, const Read
             return ReadL5x(bytes, options);
         case ExportFormat::l5k:
             return ReadL5k(bytes, options);
+        case ExportFormat::plcopen:
+            return ReadPlcopen(bytes, options);
+        case ExportFormat::tpy:
+            return ReadTpy(bytes, options);
         case ExportFormat::csv:
             break;
     }
