@@ -79,7 +79,8 @@ struct ReadResult {
     std::string component;
 };
 
-// Chooses the reader by the file name's extension (case-insensitive), else by the content.
+// Chooses the reader by the content where it tells (the root element of an L5X, a PLCopen project or
+// a TwinCAT symbol file), else by the file name's extension (case-insensitive), else by the content.
 ExportFormat DetectFormat(std::wstring_view fileName, std::string_view bytes);
 
 ReadResult ReadTagExport(std::string_view bytes, ExportFormat format, const ReadOptions& options = {});
