@@ -67,6 +67,57 @@ bool InPlcopenNamespace(pugi::xml_node root) {
     return uri.find("plcopen.org/xml/tc6") != std::string_view::npos;
 }
 
+// The names delivered so far, compared without regard to case: open addressing over the declarations'
+// scope hashes, since a set of name copies took longer than the rest of the reading.
+class DeliveredNames {
+public:
+    explicit DeliveredNames(const std::vector<TagDeclaration>& tags) : tags_(tags) {}
+
+    // Whether a declaration of that name (and hash) is among the tags already.
+    bool Contains(std::uint64_t hash, std::string_view name) const {
+        if (slots_.empty()) return false;
+        for (std::size_t at = hash & Mask();; at = (at + 1) & Mask()) {
+            const Slot& slot = slots_[at];
+            if (slot.index == kFree) return false;
+            if (slot.hash == High(hash) && EqualsNoCase(tags_[slot.index].name, name)) return true;
+        }
+    }
+
+    // Records the last of the tags.
+    void AddLast() {
+        if (2 * (tags_.size() + 1) > slots_.size()) Grow();
+        Place(static_cast<std::uint32_t>(tags_.size() - 1));
+    }
+
+private:
+    static constexpr std::uint32_t kFree = 0xFFFFFFFF;
+    struct Slot {
+        std::uint32_t index = kFree;
+        std::uint32_t hash = 0;  // the high half of the scope hash: most probes read no name
+    };
+
+    static std::uint32_t High(std::uint64_t hash) { return static_cast<std::uint32_t>(hash >> 32); }
+    std::size_t Mask() const { return slots_.size() - 1; }
+
+    void Place(std::uint32_t index) {
+        const std::uint64_t hash = tags_[index].scopeHash;
+        for (std::size_t at = hash & Mask();; at = (at + 1) & Mask()) {
+            if (slots_[at].index == kFree) {
+                slots_[at] = {index, High(hash)};
+                return;
+            }
+        }
+    }
+
+    void Grow() {
+        slots_.assign(std::max<std::size_t>(64, 4 * slots_.size()), Slot{});
+        for (std::uint32_t i = 0; i + 1 < tags_.size(); ++i) Place(i);
+    }
+
+    const std::vector<TagDeclaration>& tags_;
+    std::vector<Slot> slots_;
+};
+
 class PlcopenFile {
 public:
     PlcopenFile(pugi::xml_node project, const ReadOptions& options) : project_(project), options_(options) {
@@ -78,6 +129,7 @@ public:
         // Types after the walk: their array bounds may name constants declared further on.
         for (const auto dataType : dataTypes_) AddDataType(dataType);
         for (const auto pou : functionBlocks_) AddFunctionBlock(pou);
+        tags_.reserve(std::min(CountVariables(), options_.maxLabels));
         for (const auto list : globalLists_) {
             for (auto variable = list.first_child(); variable; variable = variable.next_sibling()) {
                 if (!Is(variable, "variable")) continue;
@@ -144,6 +196,20 @@ private:
             while (node && node != project_ && !node.next_sibling()) node = node.parent();
             node = node && node != project_ ? node.next_sibling() : pugi::xml_node();
         }
+    }
+
+    // The variables of the global lists and programs, as room for their declarations.
+    std::size_t CountVariables() const {
+        std::size_t count = 0;
+        const auto countIn = [&count](pugi::xml_node list) {
+            for (auto variable = list.first_child(); variable; variable = variable.next_sibling()) ++count;
+        };
+        for (const auto list : globalLists_) countIn(list);
+        for (const auto pou : programs_) {
+            for (auto list = Child(pou, "interface").first_child(); list; list = list.next_sibling())
+                countIn(list);
+        }
+        return count;
     }
 
     // Global lists of a configuration or a resource, or a project's own global list kept in <addData>
@@ -270,7 +336,8 @@ private:
             return false;
         }
         // A global list repeated elsewhere in the file declares the same names again.
-        if (!names_.insert(UpperAscii(name)).second) return true;
+        const std::uint64_t hash = ScopeHash({}, name);
+        if (delivered_.Contains(hash, name)) return true;
         IecTypeRef declared;
         if (!TypeOf(Child(variable, "type"), declared, error)) {
             error = "variable " + std::string(name) + ": " + error;
@@ -289,6 +356,7 @@ private:
         tag.description = Documentation(variable);
         if (!RoomForDeclaration(tags_.size(), options_, error)) return false;
         tags_.push_back(std::move(tag));
+        delivered_.AddLast();
         return true;
     }
 
@@ -330,8 +398,8 @@ private:
     std::vector<pugi::xml_node> programs_;
     std::vector<pugi::xml_node> functionBlocks_;
     std::vector<pugi::xml_node> globalLists_;
-    std::unordered_set<std::string> names_;
     std::vector<TagDeclaration> tags_;
+    DeliveredNames delivered_{tags_};
     DeclarationTexts texts_;
 };
 
