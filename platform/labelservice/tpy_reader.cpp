@@ -3,6 +3,9 @@
 // ("MAIN.Speed", "GVL.Count"; older files start global names with a dot). Symbols are delivered as
 // written, in file order.
 
+#include <algorithm>
+#include <unordered_map>
+
 #include "platform/labelservice/iec_types.h"
 #include "platform/labelservice/label_builder.h"
 #include "platform/labelservice/readers.h"
@@ -33,7 +36,11 @@ public:
 
     bool Collect(std::string& error) {
         for (const auto dataType : root_.child("DataTypes").children("DataType")) AddDataType(dataType);
-        for (const auto symbol : root_.child("Symbols").children("Symbol")) {
+        const auto symbols = root_.child("Symbols");
+        std::size_t count = 0;
+        for (auto symbol = symbols.first_child(); symbol; symbol = symbol.next_sibling()) ++count;
+        tags_.reserve(std::min(count, options_.maxLabels));
+        for (const auto symbol : symbols.children("Symbol")) {
             if (!AddSymbol(symbol, error)) return false;
         }
         return true;
@@ -127,21 +134,20 @@ private:
             error = "a Symbol without a Name";
             return false;
         }
-        IecTypeRef declared;
-        if (!TypeOf(symbol, declared, error)) {
+        const Resolved* type = ResolvedType(symbol, error);
+        if (type == nullptr) {
             error = "symbol " + std::string(name) + ": " + error;
             return false;
         }
-        IecTypeRef type = types_.Resolve(declared);
-        if (type.dimensions.size() > kMaxDimensions) {
+        if (type->dimensions.size() > kMaxDimensions) {
             error = "symbol " + std::string(name) + ": more than " + std::to_string(kMaxDimensions) +
                     " dimensions";
             return false;
         }
         TagDeclaration tag;
         tag.SetScope({}, name);
-        tag.typeName = texts_.Keep(std::move(type.name));
-        tag.dimensions = std::move(type.dimensions);
+        tag.typeName = type->name;
+        tag.dimensions = type->dimensions;
         if (const auto comment = symbol.child("Comment"))
             tag.description = texts_.Keep(IecCommentText(ElementText(comment)));
         if (!RoomForDeclaration(tags_.size(), options_, error)) return false;
@@ -149,8 +155,36 @@ private:
         return true;
     }
 
+    // A symbol's type as delivered; the name is kept in texts_.
+    struct Resolved {
+        std::string_view name;
+        std::vector<std::int32_t> dimensions;
+    };
+
+    // The resolved type of a symbol: looked up once per type text, since most symbols share a few
+    // types (those with their own ArrayInfo are resolved each). Null with error set when it cannot
+    // be read.
+    const Resolved* ResolvedType(pugi::xml_node symbol, std::string& error) {
+        const bool ownArray = static_cast<bool>(symbol.child("ArrayInfo"));
+        const std::string_view text = TrimmedValue(symbol.child("Type"));
+        if (!ownArray) {
+            if (const auto known = resolved_.find(text); known != resolved_.end()) return &known->second;
+        }
+        IecTypeRef declared;
+        if (!TypeOf(symbol, declared, error)) return nullptr;
+        IecTypeRef type = types_.Resolve(declared);
+        Resolved result{texts_.Keep(std::move(type.name)), std::move(type.dimensions)};
+        if (ownArray) {
+            once_ = std::move(result);
+            return &once_;
+        }
+        return &resolved_.insert_or_assign(text, std::move(result)).first->second;
+    }
+
     pugi::xml_node root_;
     const ReadOptions& options_;
+    std::unordered_map<std::string_view, Resolved> resolved_;  // by type text as the document holds it
+    Resolved once_;
     IecTypes types_;
     std::vector<TagDeclaration> tags_;
     DeclarationTexts texts_;
