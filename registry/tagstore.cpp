@@ -5,6 +5,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "platform/memory/hugepages.h"
 #include "platform/text/tagtext.h"
 
 namespace devodi2 {
@@ -31,6 +32,8 @@ void TagStore::clear() {
 void TagStore::reserve(std::size_t tags, std::size_t textBytes) {
     records_.reserve(tags);
     texts_.reserve(textBytes);
+    memory::AdviseHugePages(records_.data(), records_.capacity() * sizeof(Record));
+    memory::AdviseHugePages(texts_.data(), texts_.capacity());
 }
 
 void TagStore::shrink_to_fit() {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "platform/memory/hugepages.h"
+
 namespace devodi2 {
 namespace {
 
@@ -53,6 +55,11 @@ void CTagDataBuffer::CommitSection(CTagDataBuffer* child) {
         AppendBuffer(*child);
     }
     slots_.erase(found);  // destroys the child and whatever it still had reserved
+}
+
+void CTagDataBuffer::Reserve(std::size_t moreBytes) {
+    bytes_.reserve(bytes_.size() + moreBytes);
+    memory::AdviseHugePages(bytes_.data(), bytes_.capacity());
 }
 
 void CTagDataBuffer::PatchUInt(std::size_t offset, unsigned width, std::uint32_t value) {

@@ -27,7 +27,7 @@ public:
     // Appends the bytes as they are; an empty buffer takes them over where they lie.
     void WriteBytes(std::vector<std::uint8_t>&& bytes);
     // Makes room for that many more bytes, so that the writes after it do not reallocate.
-    void Reserve(std::size_t moreBytes) { bytes_.reserve(bytes_.size() + moreBytes); }
+    void Reserve(std::size_t moreBytes);
 
     // Writes a zero offset slot and returns the empty child section it stands for. The child is owned
     // by this buffer until CommitSection.

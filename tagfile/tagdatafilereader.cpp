@@ -190,7 +190,7 @@ TagDataReadResult ReadTagDataImage(CTagDataReader& image, TagListInfoTable& tabl
         return Outcome(read_damaged, 0, listCount, 0, damage_list_count);
     }
 
-    TextBudget budget{0, TagDataTextLimit(image.Position() + image.Remaining())};
+    TextBudget budget{0, TagDataTextLimit(static_cast<std::size_t>(image.FileBytes()))};
     std::vector<TagRecord> records;
     for (std::int32_t i = 0; i < listCount; ++i) {
         std::int32_t tagCount = 0;

@@ -1,4 +1,5 @@
-// The writer: encodes the whole table into one image in memory, then replaces the file with it.
+// The writer: encodes the table's header and list records, tag records and string section apart,
+// then replaces the file with the three written one after the other.
 
 #include "tagfile/tagdatabuffer.h"
 #include "tagfile/tagdatafile.h"
@@ -74,24 +75,48 @@ std::string TagDataWriteResult::Description() const {
     return {};
 }
 
-void EncodeTagDataImage(const TagListInfoTable& table, CTagDataBuffer& image) {
+namespace {
+
+// A file image as the header with the list records, the tag records and the string section, each
+// encoded apart: the file is the three one after the other, written without being joined first.
+struct EncodedImage {
+    CTagDataBuffer head;
+    CTagDataBuffer tags;
+    CTagDataBuffer strings;
+};
+
+void Encode(const TagListInfoTable& table, EncodedImage& image) {
     CTagStringPool pool;
-    image.WriteUInt(2, kMagic);
-    image.WriteUInt(2, kVersion);
-    image.WriteUInt(4, static_cast<std::uint32_t>(table.Count()));
-    CTagDataBuffer* lists = image.ReserveSection();
-    CTagDataBuffer* tags = image.ReserveSection();
-    CTagDataBuffer* strings = image.ReserveSection();
-    lists->Reserve(kListRecordSize * table.Count());
-    tags->Reserve(kTagRecordSize * TagTotal(table));
+    image.head.WriteUInt(2, kMagic);
+    image.head.WriteUInt(2, kVersion);
+    image.head.WriteUInt(4, static_cast<std::uint32_t>(table.Count()));
+    for (int section = 0; section < 3; ++section) image.head.WriteUInt(4, 0);
+    image.head.Reserve(kListRecordSize * table.Count());
+    image.tags.Reserve(kTagRecordSize * TagTotal(table));
     // Room that the pool does not fill is never touched and takes no memory.
     pool.ReserveEntryBytes(EntryBytesAtMost(table) + 4);
-    for (const TagListInfo& list : table.Lists()) WriteList(list, pool, *lists, *tags);
-    WriteStrings(pool, *strings);
-    image.Reserve(lists->Length() + tags->Length() + strings->Length());
-    image.CommitSection(lists);
-    image.CommitSection(tags);
-    image.CommitSection(strings);
+    for (const TagListInfo& list : table.Lists()) WriteList(list, pool, image.head, image.tags);
+    WriteStrings(pool, image.strings);
+    // A section that holds no byte is absent: its offset is 0 and it takes no room.
+    const std::size_t lists = image.head.Length() - kHeaderSize;
+    image.head.PatchUInt(8, 4, lists > 0 ? kHeaderSize : 0);
+    image.head.PatchUInt(12, 4,
+                         image.tags.Length() > 0 ? static_cast<std::uint32_t>(image.head.Length()) : 0);
+    image.head.PatchUInt(16, 4,
+                         image.strings.Length() > 0
+                             ? static_cast<std::uint32_t>(image.head.Length() + image.tags.Length())
+                             : 0);
+}
+
+}  // namespace
+
+void EncodeTagDataImage(const TagListInfoTable& table, CTagDataBuffer& image) {
+    EncodedImage encoded;
+    Encode(table, encoded);
+    image.Reserve(encoded.head.Length() + encoded.tags.Length() + encoded.strings.Length());
+    image.AppendBuffer(encoded.head);
+    image.AppendBuffer(encoded.tags);
+    image.AppendBuffer(encoded.strings);
 }
 
 std::vector<std::uint8_t> EncodeTagDataImage(const TagListInfoTable& table) {
@@ -102,9 +127,11 @@ std::vector<std::uint8_t> EncodeTagDataImage(const TagListInfoTable& table) {
 
 TagDataWriteResult WriteTagDataFile(const std::wstring& path, const TagListInfoTable& table) {
     if (table.Empty()) return {write_nothing, {}};
-    CTagDataBuffer image;
-    EncodeTagDataImage(table, image);
-    const fileapi::FileReplaceResult saved = image.SaveToFile(path);
+    EncodedImage image;
+    Encode(table, image);
+    const std::span<const std::uint8_t> parts[] = {image.head.Bytes(), image.tags.Bytes(),
+                                                   image.strings.Bytes()};
+    const fileapi::FileReplaceResult saved = fileapi::ReplaceFile(path, parts);
     return {saved ? write_ok : write_failed, saved};
 }
 

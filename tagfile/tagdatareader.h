@@ -26,9 +26,13 @@ public:
     // begins with the magic.
     static const fileapi::ReadRule& FileRule();
 
-    // Reads the whole file into the image and starts over at position 0. On failure the image is
-    // empty, so nothing half-read is decoded.
+    // Reads the file into the image and starts over at position 0. On failure the image is empty, so
+    // nothing half-read is decoded. Where the sections lie as a writer lays them out (the string
+    // section last, every list and tag record before it), the string section, most of a file, is
+    // not held: LoadStringTable decodes it from the file in steps.
     fileapi::WholeFileResult LoadFromFile(const std::wstring& path);
+    // The bytes of the file (or image) the cursor reads, held or not.
+    std::uint64_t FileBytes() const { return opened_.IsOpen() ? opened_.Size() : source_.size(); }
 
     // An unsigned value of width bytes, least significant first.
     std::uint32_t ReadUInt(unsigned width);
@@ -55,9 +59,18 @@ public:
 
 private:
     CTagDataReader(std::span<const std::uint8_t> source, std::size_t position);
+    void ReserveStringTable(const CTagDataReader& section);
+    // Whether the image read so far holds the header and every list and tag record before the string
+    // section, so that the section can be decoded from the file.
+    bool StringSectionIsLast() const;
+    // One entry from the image's cursor, or from the file in steps; `whole` turns false at a cut.
+    template <typename Source>
+    bool LoadStrings(Source& source);
 
     std::vector<std::uint8_t> image_;       // the main cursor's own bytes, when given as a vector
     fileapi::WholeFile file_;               // or when read from a file
+    fileapi::CheckedFile opened_;           // the file whose string section is decoded from it
+    std::size_t streamFrom_ = 0;            // where that section starts
     std::span<const std::uint8_t> source_;  // the bytes this cursor reads
     std::size_t position_ = 0;
     // The string table: the entries' stored forms one after the other, where each starts (and one

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/text/text.h"
+#include "platform/memory/hugepages.h"
 #include "platform/text/tagtext.h"
+#include "platform/text/text.h"
 #include "tagfile/tagdataformat.h"
 
 namespace devodi2 {
@@ -79,6 +80,7 @@ std::uint32_t CTagStringPool::InternScratch() {
 
 void CTagStringPool::ReserveEntryBytes(std::size_t bytes) {
     bytes_.reserve(bytes_.size() + bytes);
+    memory::AdviseHugePages(bytes_.data(), bytes_.capacity());
 }
 
 std::vector<std::uint8_t> CTagStringPool::TakeEntryBytes() {
@@ -112,14 +114,21 @@ template <typename Units>
 std::uint32_t CTagStringPool::Add(std::uint32_t hash, std::size_t freeSlot, const Units& text) {
     const auto index = static_cast<std::uint32_t>(starts_.size());
     const std::size_t start = bytes_.size();
-    bytes_.resize(start + 2 + 2 * text.size());
-    std::uint8_t* out = bytes_.data() + start;
-    *out++ = static_cast<std::uint8_t>(text.size());
-    *out++ = static_cast<std::uint8_t>(text.size() >> 8);
+    // Appended a block at a time (the room is reserved ahead): sizing the vector first would clear
+    // every byte before it is written.
+    std::uint8_t block[512];
+    std::size_t filled = 0;
+    block[filled++] = static_cast<std::uint8_t>(text.size());
+    block[filled++] = static_cast<std::uint8_t>(text.size() >> 8);
     for (const auto unit : text) {
-        *out++ = static_cast<std::uint8_t>(unit);
-        *out++ = static_cast<std::uint8_t>(unit >> 8);
+        if (filled == sizeof block) {
+            bytes_.insert(bytes_.end(), block, block + filled);
+            filled = 0;
+        }
+        block[filled++] = static_cast<std::uint8_t>(unit);
+        block[filled++] = static_cast<std::uint8_t>(unit >> 8);
     }
+    bytes_.insert(bytes_.end(), block, block + filled);
     starts_.push_back(start);
     index_[freeSlot] = index + 1;
     buckets_[hash % kBucketCount].push_back(index);

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "bench/support/comparison.h"
-#include "bench/support/generatedlist.h"
+#include "bench/support/generatedtable.h"
 #include "bench/support/residentmemory.h"
 #include "devodi2/devodi2.h"
 #include "platform/text/text.h"
@@ -23,53 +23,9 @@ namespace {
 constexpr int kLists = 8;
 constexpr int kTagsPerList = 125'000;
 
-// Text that reads like a tag's, padded to the length.
-std::wstring Padded(std::wstring text, std::size_t length) {
-    static const wchar_t filler[] = L"_Feedback_Value_Motor_Valve_Setpoint_Alarm_Limit";
-    for (std::size_t i = 0; text.size() < length; ++i)
-        text += filler[i % (sizeof(filler) / sizeof(wchar_t) - 1)];
-    return text;
-}
-
-std::vector<std::int32_t> DimensionsOf(int t) {
-    if (t % 10 != 0) return {};
-    switch (t / 10 % 3) {
-        case 0:
-            return {8};
-        case 1:
-            return {4, 6};
-        default:
-            return {2, 3, 4};
-    }
-}
-
 // Fills the process-wide table with the kind of table, writes it to the file and empties the table.
 void WriteGenerated(bool sharedComments, const std::wstring& path) {
-    devodi2::TagListInfoTable& table = devodi2::GetTagListInfoTable();
-    table.Clear();
-    const std::int32_t types[] = {34, 150, 151, 152, 512, 1234};
-    for (int l = 0; l < kLists; ++l) {
-        devodi2::TagListInfo list = benchsupport::GeneratedList(l);
-        for (int t = 0; t < kTagsPerList; ++t) {
-            devodi2::TagInfo tag;
-            tag.dataType = types[t % 6];
-            tag.dimensions = DimensionsOf(t);
-            const std::wstring scope =
-                L"Program:Cell_" + std::to_wstring(l) + L"_" + std::to_wstring(t / 1000);
-            if (sharedComments) {
-                tag.name = Padded(scope + L".Motor_" + std::to_wstring(t), 50);
-                tag.comment = Padded(L"Motor " + std::to_wstring(t) + L" drive", 47);
-            } else {
-                tag.name = Padded(scope + L".Drive_" + std::to_wstring(t), 50 + (t * 7 + l) % 21);
-                tag.comment = Padded(L"Line " + std::to_wstring(l) + L" motor " + std::to_wstring(t) + L" ",
-                                     50 + (t * 11 + l) % 21);
-            }
-            list.tags.push_back(std::move(tag));
-        }
-        table.Append(std::move(list));
-    }
-    if (devodi2::TagDataFileWriteW(path.c_str()) != 1) std::fprintf(stderr, "cannot write the table\n");
-    devodi2::ClearTagListInfoTable();
+    benchsupport::WriteGeneratedTable(sharedComments, kLists, kTagsPerList, path);
 }
 
 struct GeneratedFile {

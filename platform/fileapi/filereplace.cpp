@@ -174,6 +174,11 @@ FileReplaceResult FileSet::Add(Entry entry) {
 
 FileReplaceResult FileSet::Stage(const std::wstring& path, std::span<const std::uint8_t> bytes,
                                  LinkPolicy links) {
+    return Stage(path, std::span<const std::span<const std::uint8_t>>(&bytes, 1), links);
+}
+
+FileReplaceResult FileSet::Stage(const std::wstring& path,
+                                 std::span<const std::span<const std::uint8_t>> parts, LinkPolicy links) {
     Entry entry;
     entry.named = NativePath(path);
     if (FileReplaceResult refused = ResolveWritable(path, links, entry.target); !refused) return refused;
@@ -190,7 +195,8 @@ FileReplaceResult FileSet::Stage(const std::wstring& path, std::span<const std::
     if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
         ::fchmod(fd, existing.st_mode & 07777);
     }
-    if (!WriteAll(ops_, fd, bytes)) {
+    if (!std::all_of(parts.begin(), parts.end(),
+                     [&](std::span<const std::uint8_t> part) { return WriteAll(ops_, fd, part); })) {
         const int error = errno;
         ::close(fd);
         entry.Release();
@@ -365,6 +371,13 @@ RecoveryResult RecoverFileSet(const std::wstring& journal, const std::vector<std
     }
     if (ops.unlink(path.c_str()) == 0) SyncFolder(ops, FolderOf(path));
     return result;
+}
+
+FileReplaceResult ReplaceFile(const std::wstring& path, std::span<const std::span<const std::uint8_t>> parts,
+                              const FileReplaceOps& ops) {
+    FileSet set(ops);
+    if (FileReplaceResult staged = set.Stage(path, parts); !staged) return staged;
+    return set.Commit();
 }
 
 FileReplaceResult ReplaceFile(const std::wstring& path, std::span<const std::uint8_t> bytes,

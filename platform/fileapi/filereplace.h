@@ -98,6 +98,8 @@ RecoveryResult RecoverFileSet(const std::wstring& journal, const std::vector<std
 FileReplaceResult ReplaceFile(const std::wstring& path, std::span<const std::uint8_t> bytes,
                               const FileReplaceOps& ops = FileReplaceOps::System(),
                               LinkPolicy links = LinkPolicy::write_through);
+FileReplaceResult ReplaceFile(const std::wstring& path, std::span<const std::span<const std::uint8_t>> parts,
+                              const FileReplaceOps& ops = FileReplaceOps::System());
 
 // Files replaced (or removed) together. Everything staged and not committed is discarded when the set
 // is destroyed, leaving no temporary file.
@@ -110,6 +112,9 @@ public:
 
     // Writes and flushes the bytes beside the target.
     FileReplaceResult Stage(const std::wstring& target, std::span<const std::uint8_t> bytes,
+                            LinkPolicy links = LinkPolicy::write_through);
+    // The same for bytes given in parts, written one after the other (no copy joins them first).
+    FileReplaceResult Stage(const std::wstring& target, std::span<const std::span<const std::uint8_t>> parts,
                             LinkPolicy links = LinkPolicy::write_through);
     // For data that a writer of its own saves: write(tempPath) saves it under the given temporary name
     // and returns 0, or an errno value on failure.

@@ -65,6 +65,30 @@ struct WholeFileResult {
 // Reads the whole file at the native path, under the rule.
 WholeFileResult ReadWholeFile(const std::string& nativePath, const ReadRule& rule, WholeFile& file);
 
+// A file opened under the rule for a reader that takes its bytes in parts: every check of
+// ReadWholeFile is made (a regular file, its size within the limit, its header), nothing more is read.
+class CheckedFile {
+public:
+    CheckedFile() = default;
+    ~CheckedFile();
+    CheckedFile(CheckedFile&& other) noexcept;
+    CheckedFile& operator=(CheckedFile&& other) noexcept;
+
+    WholeFileResult Open(const std::string& nativePath, const ReadRule& rule);
+    bool IsOpen() const { return fd_ >= 0; }
+    std::uint64_t Size() const { return size_; }
+    // Reads up to size bytes at the offset; fewer only at the end of the file. -1 on a read error.
+    std::int64_t ReadAt(std::uint64_t offset, void* data, std::size_t size) const;
+    // The file's bytes from the offset to its end, appended to those the file holds (which were read
+    // from before the offset), up to the rule's limit; or, with `until`, only up to that offset.
+    WholeFileResult ReadRest(std::uint64_t offset, const ReadRule& rule, WholeFile& file,
+                             std::uint64_t until = UINT64_MAX) const;
+
+private:
+    int fd_ = -1;
+    std::uint64_t size_ = 0;
+};
+
 // One line naming the file and the reason: "PATH: REASON".
 std::string RefusalLine(const std::string& nativePath, const ReadRule& rule, const WholeFileResult& result);
 

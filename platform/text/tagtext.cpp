@@ -112,7 +112,27 @@ std::size_t AppendTagTextFromUtf8(std::string_view utf8, std::string& out) {
 
 void AppendTagTextFromUtf16(std::u16string_view units, std::string& out) {
     out.reserve(out.size() + units.size());
-    for (std::size_t i = 0; i < units.size(); ++i) {
+    std::size_t i = 0;
+#ifdef __SSE2__
+    // Runs of ASCII, eight units at a time: tag names and most comments are nothing else.
+    const __m128i nonAscii = _mm_set1_epi16(static_cast<short>(0xFF80));
+    char bytes[128 + 8];
+    std::size_t packed = 0;
+    while (units.size() - i >= 8) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units.data() + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(block, nonAscii), _mm_setzero_si128())) != 0xFFFF)
+            break;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + packed), _mm_packus_epi16(block, block));
+        packed += 8;
+        i += 8;
+        if (packed == 128) {
+            out.append(bytes, packed);
+            packed = 0;
+        }
+    }
+    out.append(bytes, packed);
+#endif
+    for (; i < units.size(); ++i) {
         const char16_t u = units[i];
         if (u < 0x80) {
             out.push_back(static_cast<char>(u));

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "tagfile/tagdatafile.h"
 #include "tagfile/tagdatatestdata.h"
 
@@ -208,6 +211,69 @@ TEST(ForgedCount, TheDescriptionNamesTheDamagedCount) {
         devodi2::ReadTagDataImage(patched.Get(), table).Description(),
         "damaged: the tag count 2147483647 of list 1 is larger than the file can hold; only the 1 lists "
         "before it were read");
+}
+
+}  // namespace
+
+namespace {
+
+// A file's string section is decoded from the file in steps, not held: whatever the file holds,
+// cut anywhere or not, reading it gives what decoding its whole image gives.
+void ExpectFileReadsAsItsImage(const std::vector<std::uint8_t>& bytes, const std::filesystem::path& path,
+                               const std::string& label) {
+    {
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    devodi2::TagListInfoTable fromFile;
+    devodi2::TagListInfoTable fromImage;
+    const devodi2::TagDataReadResult file = devodi2::ReadTagDataFile(path.wstring(), fromFile);
+    const devodi2::TagDataReadResult image = devodi2::ReadTagDataImage(bytes, fromImage);
+    EXPECT_EQ(file.status, image.status) << label;
+    EXPECT_EQ(file.damage, image.damage) << label;
+    EXPECT_EQ(file.listIndex, image.listIndex) << label;
+    EXPECT_TRUE(fromFile == fromImage) << label;
+}
+
+TEST(TagDataFileStreaming, ReadsAsTheWholeImageAtEveryCut) {
+    devodi2::TagListInfoTable table;
+    for (int l = 0; l < 2; ++l) {
+        devodi2::TagListInfo list;
+        list.name = L"List " + std::to_wstring(l);
+        list.channel = 1;
+        list.sourcePath = L"/p/l" + std::to_wstring(l) + L".csv";
+        for (int t = 0; t < 4; ++t)
+            list.tags.push_back({L"Tag\u00e9" + std::to_wstring(t), 151, {2}, t % 2 ? L"c\U0001F600" : L""});
+        table.Append(std::move(list));
+    }
+    const std::vector<std::uint8_t> bytes = devodi2::EncodeTagDataImage(table);
+    testsupport::TempDir dir;
+    for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {
+        ExpectFileReadsAsItsImage(
+            std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut)),
+            dir.Path() / "t.tagdata", "cut at " + std::to_string(cut));
+    }
+}
+
+// Entries that straddle the steps the section is read in, and one that cannot fit in a step's rest.
+TEST(TagDataFileStreaming, EntriesAcrossReadingStepsReadWhole) {
+    devodi2::TagListInfoTable table;
+    devodi2::TagListInfo list;
+    list.name = L"Big";
+    list.channel = 1;
+    for (int t = 0; t < 12'000; ++t) {
+        const std::wstring name = L"Program:Cell." +
+                                  std::wstring(40 + t % 37, L'a' + static_cast<wchar_t>(t % 26)) +
+                                  std::to_wstring(t);
+        list.tags.push_back({name, 151, {}, t % 1000 == 0 ? std::wstring(60'000, L'x') : L""});
+    }
+    table.Append(std::move(list));
+    std::vector<std::uint8_t> bytes = devodi2::EncodeTagDataImage(table);
+    ASSERT_GT(bytes.size(), 2u << 20);
+    testsupport::TempDir dir;
+    ExpectFileReadsAsItsImage(bytes, dir.Path() / "big.tagdata", "whole");
+    bytes.resize(bytes.size() - 70'000);
+    ExpectFileReadsAsItsImage(bytes, dir.Path() / "big.tagdata", "cut in a long entry");
 }
 
 }  // namespace
