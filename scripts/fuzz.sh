@@ -28,6 +28,8 @@ targets=(
     "fuzz_csv_reader|$root/fuzz/labelservice/csv.dict|$build/fuzz/labelservice/seeds/csv|$realworld/csv"
     "fuzz_l5x_reader|$root/fuzz/labelservice/l5x.dict|$build/fuzz/labelservice/seeds/l5x|$realworld/l5x"
     "fuzz_l5k_reader|$root/fuzz/labelservice/l5k.dict|$build/fuzz/labelservice/seeds/l5k|$realworld/l5k"
+    "fuzz_plcopen_reader|$root/fuzz/labelservice/plcopen.dict|$build/fuzz/labelservice/seeds/plcopen|$realworld/plcopen"
+    "fuzz_tpy_reader|$root/fuzz/labelservice/tpy.dict|$build/fuzz/labelservice/seeds/tpy|$realworld/tpy"
     "tagdatareader_fuzzer||$root/fuzz/tagfile/seeds"
     "fuzz_project_file||$root/examples/line3"
     "fuzz_source_record||$root/fuzz/labelservice/record_seeds"

@@ -34,9 +34,12 @@ namespace {
 
 const char* kTagDataFilter = "Tag data files (*.tagdata);;All files (*)";
 
+// Logix exports, PLCopen XML projects and TwinCAT symbol files; the label service tells them apart by
+// their content.
 bool IsTagExport(const QString& file) {
     const QString suffix = QFileInfo(file).suffix().toLower();
-    return suffix == QLatin1String("l5k") || suffix == QLatin1String("l5x") || suffix == QLatin1String("csv");
+    return suffix == QLatin1String("l5k") || suffix == QLatin1String("l5x") ||
+           suffix == QLatin1String("csv") || suffix == QLatin1String("xml") || suffix == QLatin1String("tpy");
 }
 
 }  // namespace

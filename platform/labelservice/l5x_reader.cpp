@@ -6,13 +6,10 @@
 #include <cstring>
 #include <pugixml.hpp>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 #include "platform/labelservice/label_builder.h"
 #include "platform/labelservice/readers.h"
 #include "platform/labelservice/text_decoding.h"
+#include "platform/labelservice/xml_bounds.h"
 #include "platform/text/text.h"
 
 namespace labelservice {
@@ -274,13 +271,6 @@ private:
     DeclarationTexts texts_;
 };
 
-// What the reader looks at: elements, attributes (whitespace in them as spaces, as XML defines),
-// CDATA and text with their escapes and line ends. Document type declarations are parsed only to be
-// refused: exports never have one, and their entity declarations are how XML bombs are built.
-// Comments, processing instructions, the declaration and whitespace-only text are not asked for.
-constexpr unsigned kParseOptions = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_wconv_attribute |
-                                   pugi::parse_eol | pugi::parse_doctype;
-
 // The declarations are views of the document, which is released once the labels are built.
 ReadResult ReadDocument(pugi::xml_document& document, const pugi::xml_parse_result& parsed,
                         const ReadOptions& options, std::uint64_t mostTags) {
@@ -318,76 +308,30 @@ ReadResult ReadDocument(pugi::xml_document& document, const pugi::xml_parse_resu
     return result;
 }
 
-// A document node takes about this much memory; no node of the document is shorter than "<a/>".
-constexpr std::uint64_t kNodeBytes = 64;
-
-// The '<' of the bytes, and how many of them open a name that starts with T, as every Tag element's
-// does: an upper bound of the tags, to take room for their declarations.
-struct Marks {
-    std::uint64_t all = 0;
-    std::uint64_t beforeT = 0;
-};
-
-Marks CountMarks(std::string_view bytes) {
-    Marks marks;
-    std::size_t i = 0;
-#ifdef __SSE2__
-    const __m128i open = _mm_set1_epi8('<');
-    const __m128i t = _mm_set1_epi8('T');
-    for (; i + 17 <= bytes.size(); i += 16) {
-        const char* at = bytes.data() + i;
-        const auto opens = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), open)));
-        if (opens == 0) continue;
-        const auto ts = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1)), t)));
-        // Marks are sparse: a bit at a time is quicker than a population count without its instruction.
-        for (unsigned bits = opens; bits != 0; bits &= bits - 1) ++marks.all;
-        for (unsigned bits = opens & ts; bits != 0; bits &= bits - 1) ++marks.beforeT;
-    }
-#endif
-    for (; i < bytes.size(); ++i) {
-        if (bytes[i] != '<') continue;
-        ++marks.all;
-        if (i + 1 < bytes.size() && bytes[i + 1] == 'T') ++marks.beforeT;
-    }
-    return marks;
-}
-
 // Room for the declarations of a file's tags: its elements that may be tags, but no more than one per
 // 64 bytes (a real Tag element with its Data takes more), so that a file of "<T" takes no room for
 // tags it could not hold.
-std::uint64_t TagRoom(std::size_t bytes, const Marks& marks) {
+std::uint64_t TagRoom(std::size_t bytes, const XmlMarks& marks) {
     return std::min<std::uint64_t>(marks.beforeT, bytes / 64);
-}
-
-// Whether the document tree may be built: a file of many tiny elements would take 16 times its
-// size as nodes, so the nodes may take what 8 times the file and 256 MiB hold. Counted before the
-// parse, every '<' as a node (a closing tag's stands for the text before it).
-bool NodesFit(std::string_view bytes, const Marks& marks, ReadResult& result) {
-    const std::uint64_t budget = std::uint64_t{8} * bytes.size() + (std::uint64_t{256} << 20);
-    if (marks.all * kNodeBytes <= budget) return true;
-    result.error = "too large: " + std::to_string(marks.all) + " XML elements in " +
-                   std::to_string(bytes.size()) + " bytes, more than a tag export holds";
-    return false;
 }
 
 }  // namespace
 
 ReadResult ReadL5x(std::string_view bytes, const ReadOptions& options) {
-    const Marks marks = CountMarks(bytes);
-    if (ReadResult refused; !NodesFit(bytes, marks, refused)) return refused;
+    const XmlMarks marks = CountXmlMarks(bytes);
+    if (ReadResult refused; !XmlNodesFit(bytes, marks, refused.error)) return refused;
     pugi::xml_document document;
-    const auto parsed = document.load_buffer(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_auto);
+    const auto parsed =
+        document.load_buffer(bytes.data(), bytes.size(), kXmlParseOptions, pugi::encoding_auto);
     return ReadDocument(document, parsed, options, TagRoom(bytes.size(), marks));
 }
 
 ReadResult ReadL5xInPlace(std::span<char> bytes, const ReadOptions& options) {
-    const Marks marks = CountMarks({bytes.data(), bytes.size()});
-    if (ReadResult refused; !NodesFit({bytes.data(), bytes.size()}, marks, refused)) return refused;
+    const XmlMarks marks = CountXmlMarks({bytes.data(), bytes.size()});
+    if (ReadResult refused; !XmlNodesFit({bytes.data(), bytes.size()}, marks, refused.error)) return refused;
     pugi::xml_document document;
     const auto parsed =
-        document.load_buffer_inplace(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_auto);
+        document.load_buffer_inplace(bytes.data(), bytes.size(), kXmlParseOptions, pugi::encoding_auto);
     return ReadDocument(document, parsed, options, TagRoom(bytes.size(), marks));
 }
 

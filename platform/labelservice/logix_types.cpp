@@ -22,6 +22,29 @@ constexpr std::array<AtomicCode, 22> kAtomicCodes{{
     {"LDT", code::kDateTime},
 }};
 
+// IEC 61131-3 elementary types (and what TwinCAT and CODESYS add) that Logix does not have. Bit
+// strings are delivered as the unsigned integers of their size.
+constexpr std::array<AtomicCode, 18> kIecCodes{{
+    {"BYTE", code::kUsint},
+    {"WORD", code::kUint},
+    {"DWORD", code::kUdint},
+    {"LWORD", code::kUlint},
+    {"WSTRING", code::kString},
+    {"TIME_OF_DAY", code::kDateTime},
+    {"DATE_AND_TIME", code::kDateTime},
+    {"LTIME_OF_DAY", code::kDateTime},
+    {"LDATE_AND_TIME", code::kDateTime},
+    {"CHAR", code::kChar},
+    {"WCHAR", code::kChar},
+    {kEnumTypeName, code::kEnumeration},
+    {kPointerTypeName, code::kPointer},
+    {"BIT", code::kBool},
+    {"__XWORD", code::kUlint},
+    {"__UXINT", code::kUlint},
+    {"__XINT", code::kLint},
+    {"PVOID", code::kPointer},
+}};
+
 MemberDef Member(std::string name, std::string typeName) {
     MemberDef member;
     member.name = std::move(name);
@@ -67,6 +90,49 @@ const std::unordered_map<std::string, TypeDef>& BuiltInStructures() {
     return types;
 }
 
+// The IEC 61131-3 standard function blocks, with their inputs and outputs.
+const std::unordered_map<std::string, TypeDef>& IecStructures() {
+    static const std::unordered_map<std::string, TypeDef> types = [] {
+        std::unordered_map<std::string, TypeDef> all;
+        const auto add = [&all](std::string name,
+                                std::initializer_list<std::pair<const char*, const char*>> members) {
+            TypeDef type = BuiltIn(name, members);
+            all.emplace(std::move(name), std::move(type));
+        };
+        for (const char* timer : {"TON", "TOF", "TP"}) {
+            add(timer, {{"IN", "BOOL"}, {"PT", "TIME"}, {"Q", "BOOL"}, {"ET", "TIME"}});
+        }
+        add("CTU", {{"CU", "BOOL"}, {"R", "BOOL"}, {"PV", "INT"}, {"Q", "BOOL"}, {"CV", "INT"}});
+        add("CTD", {{"CD", "BOOL"}, {"LD", "BOOL"}, {"PV", "INT"}, {"Q", "BOOL"}, {"CV", "INT"}});
+        add("CTUD", {{"CU", "BOOL"},
+                     {"CD", "BOOL"},
+                     {"R", "BOOL"},
+                     {"LD", "BOOL"},
+                     {"PV", "INT"},
+                     {"QU", "BOOL"},
+                     {"QD", "BOOL"},
+                     {"CV", "INT"}});
+        add("R_TRIG", {{"CLK", "BOOL"}, {"Q", "BOOL"}});
+        add("F_TRIG", {{"CLK", "BOOL"}, {"Q", "BOOL"}});
+        add("SR", {{"S1", "BOOL"}, {"R", "BOOL"}, {"Q1", "BOOL"}});
+        add("RS", {{"S", "BOOL"}, {"R1", "BOOL"}, {"Q1", "BOOL"}});
+        return all;
+    }();
+    return types;
+}
+
+std::int32_t AtomicCodeOf(const std::string& key, TypeDialect dialect) {
+    for (const auto& atomic : kAtomicCodes) {
+        if (atomic.name == key) return atomic.code;
+    }
+    if (dialect == TypeDialect::iec) {
+        for (const auto& atomic : kIecCodes) {
+            if (atomic.name == key) return atomic.code;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 std::string UpperAscii(std::string_view text) {
@@ -107,7 +173,7 @@ const TypeDef* TypeCatalog::Structure(std::string_view typeName) const {
         return user->second.stringFamily ? nullptr : &user->second;
     }
     if (key == "STRING" || instructionTypes_.contains(key)) return nullptr;
-    const auto& builtIn = BuiltInStructures();
+    const auto& builtIn = dialect_ == TypeDialect::iec ? IecStructures() : BuiltInStructures();
     const auto found = builtIn.find(key);
     return found == builtIn.end() ? nullptr : &found->second;
 }
@@ -118,10 +184,15 @@ std::int32_t TypeCatalog::Code(std::string_view typeName) const {
     if (const auto user = userTypes_.find(key); user != userTypes_.end()) {
         return user->second.stringFamily ? code::kString : code::kStructure;
     }
-    for (const auto& atomic : kAtomicCodes) {
-        if (atomic.name == key) return atomic.code;
-    }
-    return code::kStructure;
+    const std::int32_t atomic = AtomicCodeOf(key, dialect_);
+    return atomic != 0 ? atomic : code::kStructure;
+}
+
+bool TypeCatalog::IsBuiltIn(std::string_view typeName) const {
+    const std::string key = UpperAscii(typeName);
+    if (AtomicCodeOf(key, dialect_) != 0) return true;
+    const auto& builtIn = dialect_ == TypeDialect::iec ? IecStructures() : BuiltInStructures();
+    return builtIn.contains(key);
 }
 
 }  // namespace labelservice

@@ -28,6 +28,9 @@ inline constexpr std::int32_t kLint = 164;
 inline constexpr std::int32_t kUlint = 165;
 inline constexpr std::int32_t kLreal = 166;
 inline constexpr std::int32_t kDateTime = 167;
+inline constexpr std::int32_t kEnumeration = 168;  // IEC 61131-3 enumerated types
+inline constexpr std::int32_t kPointer = 169;      // POINTER TO, REFERENCE TO
+inline constexpr std::int32_t kChar = 170;         // CHAR, WCHAR
 inline constexpr std::int32_t kStructure = 768;
 inline constexpr std::int32_t kUnknown = 1023;
 }  // namespace code
@@ -58,9 +61,19 @@ struct TypeDef {
     std::vector<MemberDef> members;
 };
 
+// Whose built-in types a catalog knows: Logix (TIMER, COUNTER, CONTROL) or IEC 61131-3 (BYTE, WORD,
+// WSTRING, the standard timers, counters and edge detectors, ...).
+enum class TypeDialect { logix, iec };
+
+// Names that a reader gives types without a name of their own; '#' cannot start an identifier.
+inline constexpr std::string_view kEnumTypeName = "#ENUM";
+inline constexpr std::string_view kPointerTypeName = "#POINTER";
+
 // The types a file declares, over the built-in ones. Lookups are by upper-case name in constant time.
 class TypeCatalog {
 public:
+    explicit TypeCatalog(TypeDialect dialect = TypeDialect::logix) : dialect_(dialect) {}
+
     void AddUserType(TypeDef type);
     // Add-On Instruction types are structures whose members this service does not expand.
     void AddInstructionType(std::string_view name);
@@ -70,7 +83,11 @@ public:
     // The delivered code of a type name; BIT is BOOL, every non-atomic name is a structure.
     std::int32_t Code(std::string_view typeName) const;
 
+    // Whether the name is a type of the dialect itself (elementary or built-in structure).
+    bool IsBuiltIn(std::string_view typeName) const;
+
 private:
+    TypeDialect dialect_;
     std::unordered_map<std::string, TypeDef> userTypes_;
     std::unordered_set<std::string> instructionTypes_;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-// The three readers behind ReadTagExport. Each takes the whole file and either fills the result
+// The readers behind ReadTagExport. Each takes the whole file and either fills the result
 // completely or fails with one line saying why.
 
 #include <span>
@@ -15,5 +15,10 @@ ReadResult ReadL5x(std::string_view bytes, const ReadOptions& options);
 // Parses the bytes where they lie, changing them.
 ReadResult ReadL5xInPlace(std::span<char> bytes, const ReadOptions& options);
 ReadResult ReadL5k(std::string_view bytes, const ReadOptions& options);
+// PLCopen XML projects (plcopen_reader.cpp) and TwinCAT symbol files (tpy_reader.cpp).
+ReadResult ReadPlcopen(std::string_view bytes, const ReadOptions& options);
+ReadResult ReadPlcopenInPlace(std::span<char> bytes, const ReadOptions& options);
+ReadResult ReadTpy(std::string_view bytes, const ReadOptions& options);
+ReadResult ReadTpyInPlace(std::span<char> bytes, const ReadOptions& options);
 
 }  // namespace labelservice

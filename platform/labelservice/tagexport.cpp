@@ -23,14 +23,52 @@ std::string_view SkipLeadingSpace(std::string_view bytes) {
     return first == std::string_view::npos ? std::string_view{} : bytes.substr(first);
 }
 
+// The name of the first element of XML that starts at `start` ('<'), past the declaration, comments,
+// processing instructions and white space; empty when none is found.
+std::string_view RootElementName(std::string_view start) {
+    std::size_t at = 0;
+    while (at < start.size() && start[at] == '<') {
+        if (start.compare(at, 4, "<!--") == 0) {
+            const auto end = start.find("-->", at + 4);
+            if (end == std::string_view::npos) return {};
+            at = end + 3;
+        } else if (start.compare(at, 2, "<?") == 0) {
+            const auto end = start.find("?>", at + 2);
+            if (end == std::string_view::npos) return {};
+            at = end + 2;
+        } else if (at + 1 < start.size() && start[at + 1] == '!') {
+            return {};  // a document type declaration: the readers refuse it
+        } else {
+            const auto end = start.find_first_of(" \t\r\n/>", at + 1);
+            return start.substr(at + 1, (end == std::string_view::npos ? start.size() : end) - at - 1);
+        }
+        at = start.find_first_not_of(" \t\r\n", at);
+        if (at == std::string_view::npos) return {};
+    }
+    return {};
+}
+
+std::string_view WithoutPrefix(std::string_view name) {
+    const auto colon = name.rfind(':');
+    return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
 }  // namespace
 
 ExportFormat DetectFormat(std::wstring_view fileName, std::string_view bytes) {
+    const std::string_view start = SkipLeadingSpace(StripUtf8Bom(bytes));
+    if (start.starts_with("<")) {
+        const std::string_view root = RootElementName(start);
+        if (root == "RSLogix5000Content") return ExportFormat::l5x;
+        if (WithoutPrefix(root) == "project") return ExportFormat::plcopen;
+        if (root == "PlcProjectInfo") return ExportFormat::tpy;
+    }
     const std::wstring extension = LowerExtension(fileName);
     if (extension == L"l5x") return ExportFormat::l5x;
     if (extension == L"l5k") return ExportFormat::l5k;
     if (extension == L"csv") return ExportFormat::csv;
-    const std::string_view start = SkipLeadingSpace(StripUtf8Bom(bytes));
+    if (extension == L"tpy") return ExportFormat::tpy;
+    if (extension == L"xml") return ExportFormat::plcopen;
     if (start.starts_with("<")) return ExportFormat::l5x;
     if (start.starts_with("(*") || start.starts_with("IE_VER") || start.starts_with("CONTROLLER")) {
         return ExportFormat::l5k;
@@ -115,10 +153,14 @@ std::uint64_t LabelTextLimit(std::size_t fileBytes) {
 }
 
 ReadResult ReadTagExportInPlace(std::span<char> bytes, ExportFormat format, const ReadOptions& given) {
-    if (format != ExportFormat::l5x) return ReadTagExport({bytes.data(), bytes.size()}, format, given);
+    if (format == ExportFormat::csv || format == ExportFormat::l5k)
+        return ReadTagExport({bytes.data(), bytes.size()}, format, given);
     ReadResult result;
     if (IsBlank({bytes.data(), bytes.size()}, result)) return result;
-    return ReadL5xInPlace(bytes, WithTextLimit(given, bytes.size()));
+    const ReadOptions options = WithTextLimit(given, bytes.size());
+    if (format == ExportFormat::plcopen) return ReadPlcopenInPlace(bytes, options);
+    if (format == ExportFormat::tpy) return ReadTpyInPlace(bytes, options);
+    return ReadL5xInPlace(bytes, options);
 }
 
 ReadResult ReadTagExport(std::string_view bytes, ExportFormat format, const ReadOptions& given) {
@@ -129,6 +171,10 @@ ReadResult ReadTagExport(std::string_view bytes, ExportFormat format, const Read
             return ReadL5x(bytes, options);
         case ExportFormat::l5k:
             return ReadL5k(bytes, options);
+        case ExportFormat::plcopen:
+            return ReadPlcopen(bytes, options);
+        case ExportFormat::tpy:
+            return ReadTpy(bytes, options);
         case ExportFormat::csv:
             break;
     }

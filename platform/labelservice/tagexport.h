@@ -23,7 +23,8 @@ struct Label {
     bool operator==(const Label&) const = default;
 };
 
-enum class ExportFormat { csv, l5x, l5k };
+// Logix exports (CSV, L5X, L5K), PLCopen XML projects and TwinCAT symbol files (.tpy).
+enum class ExportFormat { csv, l5x, l5k, plcopen, tpy };
 
 struct ReadOptions {
     // Preferred description language of multi-language L5X files (for example "en-US"); empty for
@@ -78,11 +79,12 @@ struct ReadResult {
     std::string component;
 };
 
-// Chooses the reader by the file name's extension (case-insensitive), else by the content.
+// Chooses the reader by the content where it tells (the root element of an L5X, a PLCopen project or
+// a TwinCAT symbol file), else by the file name's extension (case-insensitive), else by the content.
 ExportFormat DetectFormat(std::wstring_view fileName, std::string_view bytes);
 
 ReadResult ReadTagExport(std::string_view bytes, ExportFormat format, const ReadOptions& options = {});
-// The same on bytes that the reader may change: an L5X is parsed where it lies instead of in a copy.
+// The same on bytes that the reader may change: XML is parsed where it lies instead of in a copy.
 ReadResult ReadTagExportInPlace(std::span<char> bytes, ExportFormat format, const ReadOptions& options = {});
 
 }  // namespace labelservice

@@ -64,7 +64,9 @@ TEST_F(FileDialog, IsAnOpenDialogForExistingFilesWithTheCatalogFilter) {
     EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
     EXPECT_TRUE(dialog.testOption(QFileDialog::DontUseNativeDialog));
     EXPECT_EQ(dialog.defaultSuffix(), QStringLiteral("L5K"));
-    EXPECT_EQ(dialog.nameFilters(), (QStringList{"Tag export files (*.L5K *.L5X *.CSV)", "All files (*)"}));
+    EXPECT_EQ(dialog.nameFilters(),
+              (QStringList{"Tag export files (*.L5K *.L5X *.CSV)",
+                           "PLCopen XML and TwinCAT symbol files (*.xml *.tpy)", "All files (*)"}));
     EXPECT_EQ(dialog.parentWidget(), nullptr);
 }
 
