@@ -1,11 +1,8 @@
 #include "apps/taghost/readprogress.h"
 
 #include <QApplication>
-#include <QEventLoop>
 
-#include <exception>
-#include <thread>
-
+#include "apps/taghost/backgroundwork.h"
 #include "apps/taghost/catalogtext.h"
 
 namespace taghost {
@@ -30,20 +27,7 @@ void ReadProgress::Run(int step, const QString& name, const QString& source,
                        const std::function<void()>& read) {
     dialog_.setLabelText(CatalogText(98021).arg(name, source));
     if (step > 0) dialog_.setValue(step);
-    std::exception_ptr failure;
-    QEventLoop loop;
-    std::thread worker([&] {
-        try {
-            read();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    // Painting and timers (the dialog shows itself after its minimum duration) go on; input waits.
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    worker.join();
-    if (failure) std::rethrow_exception(failure);
+    RunKeepingPainted(read);
 }
 
 }  // namespace taghost

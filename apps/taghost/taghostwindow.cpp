@@ -1,10 +1,12 @@
 #include "apps/taghost/taghostwindow.h"
 
+#include "apps/taghost/backgroundwork.h"
 #include "apps/taghost/catalogtext.h"
 #include "apps/taghost/hostsettings.h"
 #include "apps/taghost/listcounts.h"
 #include "apps/taghost/pathtext.h"
 #include "apps/taghost/projectprompts.h"
+#include "apps/taghost/saveprogress.h"
 #include "apps/taghost/sourcewatcher.h"
 #include "apps/taghost/tagchangesview.h"
 #include "apps/taghost/tagpicker.h"
@@ -22,6 +24,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -364,7 +367,7 @@ hostsession::Result TagHostWindow::OpenProjectAsking(const std::filesystem::path
 
 hostsession::Result TagHostWindow::SaveProject(const hostsession::SaveOptions& options) {
     if (untitled_) return {"the project has no file yet: use Save Project As", {}};
-    const auto result = session_.Save(options);
+    const auto result = SaveKeepingPainted(session_.ProjectFile(), [&] { return session_.Save(options); });
     ShowResult(tr("Saved %1").arg(FromPath(session_.ProjectFile())), result);
     if (result) {
         setWindowModified(false);
@@ -375,7 +378,7 @@ hostsession::Result TagHostWindow::SaveProject(const hostsession::SaveOptions& o
 }
 
 hostsession::Result TagHostWindow::SaveProjectAs(const std::filesystem::path& file) {
-    const auto result = session_.SaveAs(file);
+    const auto result = SaveKeepingPainted(file, [&] { return session_.SaveAs(file); });
     if (result) {
         untitled_ = false;
         setWindowModified(false);
@@ -384,6 +387,19 @@ hostsession::Result TagHostWindow::SaveProjectAs(const std::filesystem::path& fi
     }
     UpdateTitle();
     ShowResult(tr("Saved %1").arg(FromPath(file)), result);
+    return result;
+}
+
+hostsession::Result TagHostWindow::SaveKeepingPainted(const std::filesystem::path& file,
+                                                      const std::function<hostsession::Result()>& save) {
+    statusBar()->showMessage(CatalogText(98041).arg(FromPath(file)));
+    hostsession::Result result;
+    {
+        SaveProgress progress(this, FromPath(file));
+        const QSignalBlocker quiet(watcher_);  // no other use of the table while it is written
+        progress.Run([&] { result = save(); });
+    }
+    statusBar()->clearMessage();
     return result;
 }
 
@@ -408,6 +424,10 @@ bool TagHostWindow::MaybeSave() {
 }
 
 void TagHostWindow::closeEvent(QCloseEvent* event) {
+    if (WorkRunning()) {  // reading or saving: the window goes when that is done
+        event->ignore();
+        return;
+    }
     if (!MaybeSave()) {
         event->ignore();
         return;

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "apps/hostsession/hostsession.h"
@@ -105,6 +106,10 @@ private:
     // quietWhenLocked: a project in use is not logged (the caller asks to open it read-only).
     hostsession::Result OpenProjectLogged(const std::filesystem::path& file,
                                           const hostsession::OpenOptions& options, bool quietWhenLocked);
+    // Runs save (of the project into file) on a worker thread with SaveProgress and "Saving" in the
+    // status bar, while the window keeps painting.
+    hostsession::Result SaveKeepingPainted(const std::filesystem::path& file,
+                                           const std::function<hostsession::Result()>& save);
     void UpdateChannelMenus();
     void ShowRecent(const QStringList& recent);
     void RememberRecent(const std::filesystem::path& file);

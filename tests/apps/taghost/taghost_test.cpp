@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSettings>
 #include <QStatusBar>
@@ -25,15 +26,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <thread>
 
 #include "apps/hostsession/liststate.h"
+#include "apps/taghost/backgroundwork.h"
 #include "apps/taghost/hostmessagelog.h"
 #include "apps/taghost/qttranslations.h"
 #include "apps/taghost/readprogress.h"
+#include "apps/taghost/saveprogress.h"
 #include "apps/taghost/tagchangesview.h"
 #include "apps/taghost/taghostwindow.h"
 #include "devodi2/devodi2.h"
@@ -235,6 +239,45 @@ TEST(ReadProgress, AFailureOfTheReadIsPassedOn) {
     taghost::ReadProgress progress(nullptr, 1);
     EXPECT_THROW(progress.Run(0, QStringLiteral("A"), QString(), [] { throw std::runtime_error("read"); }),
                  std::runtime_error);
+}
+
+// A save runs while the window goes on handling its events: a timer of the window fires before the
+// save ends (the save waits for it), a long save names the file past half a second with nothing to
+// stop it, and the window does not close half way.
+TEST_F(TaghostWindow, KeepsRunningAndStaysOpenWhileSaving) {
+    TagHostWindow& window = *window_;
+    std::atomic<bool> timerFired = false;
+    bool closed = true;
+    bool shownWhileSaving = false;
+    {
+        taghost::SaveProgress progress(&window, QStringLiteral("/plant/cell.vxproj"));
+        QTimer::singleShot(0, &window, [&] {
+            timerFired = true;
+            closed = window.close();
+        });
+        progress.Run([&] {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (!timerFired && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            std::this_thread::sleep_for(std::chrono::milliseconds(taghost::SaveProgress::kShowAfterMs + 700));
+        });
+        shownWhileSaving = progress.Dialog().isVisible();
+        EXPECT_TRUE(progress.Dialog().labelText().contains(QStringLiteral("/plant/cell.vxproj")))
+            << progress.Dialog().labelText().toStdString();
+        EXPECT_EQ(progress.Dialog().findChild<QPushButton*>(), nullptr) << "a save cannot be stopped";
+    }
+    EXPECT_TRUE(timerFired) << "the window's events were handled during the save";
+    EXPECT_TRUE(shownWhileSaving);
+    EXPECT_FALSE(closed) << "the window does not close while the project is written";
+    EXPECT_FALSE(taghost::WorkRunning());
+    EXPECT_TRUE(window.close()) << "and closes once it is written";
+}
+
+TEST(SaveProgress, AFailureOfTheSaveIsPassedOn) {
+    dialogharness::App();
+    taghost::SaveProgress progress(nullptr, QStringLiteral("a.vxproj"));
+    EXPECT_THROW(progress.Run([] { throw std::runtime_error("save"); }), std::runtime_error);
+    EXPECT_FALSE(taghost::WorkRunning());
 }
 
 TEST_F(TaghostWindow, AnUntitledProjectCannotBeSavedWithoutAName) {
@@ -927,6 +970,29 @@ TEST_P(TaghostScreenshot, OfTheTagChangesPane) {
     EmptyBottleCountComment(demo_.Dir());
     ASSERT_EQ(window_->UpdateAllTags().updated, 1);
     EXPECT_TRUE(dialogharness::SaveScreenshot(*window_, std::string("taghost-tag-changes-") + GetParam()));
+}
+
+TEST_P(TaghostScreenshot, OfTheSaveProgress) {
+    if (std::getenv("DEVODI2_SCREENSHOT_DIR") == nullptr) GTEST_SKIP() << "DEVODI2_SCREENSHOT_DIR is not set";
+    dialogharness::ScopedEnv catalogs("DEZODUZUDU_LANG", GetParam());
+    const taghost::QtTranslations language(QString::fromUtf8(GetParam()));
+    OpenAndUpdate();
+    bool saved = false;
+    {
+        taghost::SaveProgress progress(window_.get(), QString::fromStdString(demo_.File().string()), 0);
+        std::atomic<bool> shot = false;
+        QTimer::singleShot(300, window_.get(), [&] {
+            auto* dialog = window_->findChild<QProgressDialog*>();
+            saved = dialog != nullptr && dialog->isVisible() &&
+                    dialogharness::SaveScreenshot(*dialog, std::string("taghost-save-progress-") + GetParam())
+                        .has_value();
+            shot = true;
+        });
+        progress.Run([&] {
+            while (!shot) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        });
+    }
+    EXPECT_TRUE(saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TaghostScreenshot, ::testing::Values("en", "ko"));
