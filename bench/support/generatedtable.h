@@ -33,11 +33,10 @@ inline std::vector<std::int32_t> DimensionsOf(int t) {
     }
 }
 
-// Fills the process-wide table with lists of generated tags, writes it to the file and empties the
-// table. Every tenth tag is an array. "distinct": names and comments of 50 to 70 characters, none
-// repeated; "shared" (sharedComments): names of about 50 characters, comments of about 47 that repeat
-// in every list (the file pools them, the table may not).
-inline void WriteGeneratedTable(bool sharedComments, int lists, int tagsPerList, const std::wstring& path) {
+// Fills the process-wide table with lists of generated tags. Every tenth tag is an array. "distinct":
+// names and comments of 50 to 70 characters, none repeated; "shared" (sharedComments): names of about
+// 50 characters, comments of about 47 that repeat in every list (the file pools them, the table may not).
+inline void FillGeneratedTable(bool sharedComments, int lists, int tagsPerList) {
     devodi2::TagListInfoTable& table = devodi2::GetTagListInfoTable();
     table.Clear();
     const std::int32_t types[] = {34, 150, 151, 152, 512, 1234};
@@ -61,6 +60,11 @@ inline void WriteGeneratedTable(bool sharedComments, int lists, int tagsPerList,
         }
         table.Append(std::move(list));
     }
+}
+
+// The same table written to the file; the process-wide table is left empty.
+inline void WriteGeneratedTable(bool sharedComments, int lists, int tagsPerList, const std::wstring& path) {
+    FillGeneratedTable(sharedComments, lists, tagsPerList);
     if (devodi2::TagDataFileWriteW(path.c_str()) != 1) std::fprintf(stderr, "cannot write the table\n");
     devodi2::ClearTagListInfoTable();
 }
