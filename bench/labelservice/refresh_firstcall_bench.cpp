@@ -2,10 +2,12 @@
 // process (every refresh in a host that has run for hours is a first one for the heap it meets), then
 // five more, beside pugixml's bare parse of the same bytes in the same process. The file is made by a
 // first process, which then runs the benchmark in a fresh one (exec). Counters are wall time and the
-// thread's CPU time (the machine may be shared: CPU time tells the work apart from the waiting).
+// thread's CPU time (the machine may be shared: CPU time tells the work apart from the waiting), and
+// the thread's page faults (fresh memory touched).
 // DEVODI2_BENCH_L5X=/some/new/file.L5X makes the file there once and keeps it, for profiling.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -32,18 +34,22 @@ constexpr int kRefreshes = 6;
 struct Clock {
     double wall = 0;
     double cpu = 0;
+    double faults = 0;  // page faults of the thread (fresh memory touched)
 };
 
 Clock Now() {
     timespec cpu{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
     return {std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(),
-            static_cast<double>(cpu.tv_sec) + static_cast<double>(cpu.tv_nsec) / 1e9};
+            static_cast<double>(cpu.tv_sec) + static_cast<double>(cpu.tv_nsec) / 1e9,
+            static_cast<double>(usage.ru_minflt + usage.ru_majflt)};
 }
 
 Clock Since(const Clock& start) {
     const Clock now = Now();
-    return {now.wall - start.wall, now.cpu - start.cpu};
+    return {now.wall - start.wall, now.cpu - start.cpu, now.faults - start.faults};
 }
 
 const std::string& FilePath() {
@@ -58,7 +64,7 @@ std::string FileBytes() {
 
 // pugixml's parse of the bytes (read beforehand), the fastest of three.
 Clock BareParse(const std::string& bytes) {
-    Clock best{1e9, 1e9};
+    Clock best{1e9, 1e9, 1e9};
     for (int run = 0; run < 3; ++run) {
         const Clock start = Now();
         {
@@ -67,7 +73,8 @@ Clock BareParse(const std::string& bytes) {
             benchmark::DoNotOptimize(parsed.status);
         }
         const Clock took = Since(start);
-        best = {std::min(best.wall, took.wall), std::min(best.cpu, took.cpu)};
+        best = {std::min(best.wall, took.wall), std::min(best.cpu, took.cpu),
+                std::min(best.faults, took.faults)};
     }
     return best;
 }
@@ -93,6 +100,8 @@ void BM_UpdateTagsFirstInProcess(benchmark::State& state) {
     state.counters["first_cpu_ms"] = first.cpu * 1e3;
     state.counters["sixth_ms"] = sixth.wall * 1e3;
     state.counters["sixth_cpu_ms"] = sixth.cpu * 1e3;
+    state.counters["first_faults"] = first.faults;
+    state.counters["sixth_faults"] = sixth.faults;
     state.counters["parse_ms"] = parse.wall * 1e3;
     state.counters["parse_cpu_ms"] = parse.cpu * 1e3;
     // The goals: the first refresh against the sixth, and against the bare parse; CPU time.
