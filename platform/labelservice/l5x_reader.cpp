@@ -9,6 +9,8 @@
 #include "platform/labelservice/label_builder.h"
 #include "platform/labelservice/readers.h"
 #include "platform/labelservice/text_decoding.h"
+#include "platform/labelservice/xml_arena.h"
+#include "platform/labelservice/xml_blank.h"
 #include "platform/labelservice/xml_bounds.h"
 #include "platform/text/text.h"
 
@@ -318,17 +320,16 @@ std::uint64_t TagRoom(std::size_t bytes, const XmlMarks& marks) {
 }  // namespace
 
 ReadResult ReadL5x(std::string_view bytes, const ReadOptions& options) {
-    const XmlMarks marks = CountXmlMarks(bytes);
-    if (ReadResult refused; !XmlNodesFit(bytes, marks, refused.error)) return refused;
-    pugi::xml_document document;
-    const auto parsed =
-        document.load_buffer(bytes.data(), bytes.size(), kXmlParseOptions, pugi::encoding_auto);
-    return ReadDocument(document, parsed, options, TagRoom(bytes.size(), marks));
+    std::vector<char> copy(bytes.begin(), bytes.end());  // read in place: parsed and blanked
+    return ReadL5xInPlace(copy, options);
 }
 
 ReadResult ReadL5xInPlace(std::span<char> bytes, const ReadOptions& options) {
     const XmlMarks marks = CountXmlMarks({bytes.data(), bytes.size()});
     if (ReadResult refused; !XmlNodesFit({bytes.data(), bytes.size()}, marks, refused.error)) return refused;
+    // What the reader never looks at: tag values, instruction defaults, logic and I/O configuration.
+    BlankElements(bytes, {"Data", "DefaultData", "Routines", "Modules"});
+    const XmlArena arena;  // before the document, which goes first
     pugi::xml_document document;
     const auto parsed =
         document.load_buffer_inplace(bytes.data(), bytes.size(), kXmlParseOptions, pugi::encoding_auto);

@@ -153,6 +153,29 @@ TEST(L5x, DescriptionTextIsTheCdataAlone) {
                                            Label{L"B", kBool, {}, L"plain & text"}));
 }
 
+// Tag values, logic and I/O configuration are never read: what they hold does not matter, but a file
+// cut short inside them is still refused, at the same byte as before.
+TEST(L5x, WhatIsNeverReadIsNotParsedButACutFileIsRefused) {
+    const std::string tags =
+        "<Tag Name=\"A\" DataType=\"DINT\"><Data Format=\"Decorated\"><x><y></x></y></Data>"
+        "<Description><![CDATA[kept]]></Description></Tag>";
+    const std::string routines =
+        "<Programs><Program Name=\"P\"><Routines><Routine><RLLContent><Rung><Text><![CDATA[XIC(A)OTE(B);]]>"
+        "</Text></Rung></RLLContent></Routine></Routines><Tags><Tag Name=\"B\" DataType=\"BOOL\"/></Tags>"
+        "</Program></Programs>";
+    std::string whole = L5xController(tags);
+    whole.insert(whole.find("</Controller>"), routines);
+    const auto result = Read(whole, ExportFormat::l5x);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_THAT(result.labels,
+                ElementsAre(Label{L"A", kDint, {}, L"kept"}, Label{L"Program:P.B", kBool, {}, L""}));
+
+    const std::string cut = whole.substr(0, whole.find("<y>"));
+    const auto refused = Read(cut, ExportFormat::l5x);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_NE(refused.error.find("not well-formed XML"), std::string::npos) << refused.error;
+}
+
 // A CR written as a character reference is a line end like any other; CDATA sections are joined as
 // they stand.
 TEST(L5x, DescriptionsEndLinesWithLfWhereverTheyComeFrom) {
