@@ -22,6 +22,7 @@
 #include "browser/tagrowref.h"
 #include "browser/typeahead.h"
 #include "platform/gridctl/gridcontrol.h"
+#include "platform/memory/hugepages.h"
 
 class QMenu;
 
@@ -93,8 +94,9 @@ public:
     void ShowColumnMenu(const QPoint& globalPos);
 
     int columnsReady = 0;
-    std::vector<std::int32_t> filledRows;
-    std::vector<TagRowRef> rowRefs;
+    // A row each (a million rows: tens of megabytes), in huge pages where the system has them.
+    std::vector<std::int32_t, memory::HugePageAllocator<std::int32_t>> filledRows;
+    std::vector<TagRowRef, memory::HugePageAllocator<TagRowRef>> rowRefs;
     std::set<int> acceptedTypes;
 
 signals:

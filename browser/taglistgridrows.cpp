@@ -52,6 +52,8 @@ TagRowPlan CTagListGrid::FillTagRows(std::uint32_t listIndex) {
     grid.SetRowCount(grid.GetFixedRowCount() + static_cast<int>(plan.rows));
     rowRefs.clear();
     filledRows.clear();
+    rowRefs.reserve(plan.rows);
+    filledRows.reserve(plan.rows);
 
     std::vector<int> nodeRows;
     int row = 1;

@@ -4,6 +4,7 @@
 // Runs on Qt's offscreen platform.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <QApplication>
 #include <QDialog>
@@ -68,6 +69,13 @@ std::int64_t ThreadCpuNs() {
     return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
+// Page faults of this thread: fresh memory touched, which costs most in the first opening.
+std::int64_t ThreadFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
 // Catches the first paint of the grid's viewport, then closes the dialog.
 class FirstPaintWatch : public QObject {
 public:
@@ -76,6 +84,7 @@ public:
 
     qint64 elapsedNs = -1;
     std::int64_t cpuNs = -1;
+    std::int64_t faults = -1;
     int rows = 0;
 
 protected:
@@ -92,6 +101,7 @@ protected:
         QCoreApplication::sendEvent(widget, event);
         elapsedNs = clock_.nsecsElapsed();
         cpuNs = ThreadCpuNs();
+        faults = ThreadFaults();
         rows = static_cast<gridctl::GridControl*>(widget->parentWidget())->GetRowCount();
         QPointer<QWidget> dialog = widget->window();
         QTimer::singleShot(0, dialog, [dialog] {
@@ -108,6 +118,8 @@ void BM_OpenBrowserUntilFirstPaint(benchmark::State& state) {
     double cpuMs = 0;
     double firstMs = -1;
     double laterMs = 0;
+    double firstFaults = -1;
+    double laterFaults = 0;
     int openings = 0;
     int rows = 0;
     for (auto _ : state) {
@@ -116,6 +128,7 @@ void BM_OpenBrowserUntilFirstPaint(benchmark::State& state) {
         STTagDialogInfo info{L"2-5", L"Program:Area199.Tag_199995[3,4]", -1};
         int alternateClose = 0;
         const std::wstring caption = L"Benchmark";
+        const std::int64_t faultsStart = ThreadFaults();
         const std::int64_t cpuStart = ThreadCpuNs();
         clock.start();
         zozudez2::OpenTagDialog(nullptr, 1, zozudez2_bit, &info, &alternateClose, &caption, nullptr);
@@ -126,10 +139,13 @@ void BM_OpenBrowserUntilFirstPaint(benchmark::State& state) {
         state.SetIterationTime(static_cast<double>(watch.elapsedNs) / 1e9);
         const double openingCpuMs = static_cast<double>(watch.cpuNs - cpuStart) / 1e6;
         cpuMs += openingCpuMs;
+        const auto openingFaults = static_cast<double>(watch.faults - faultsStart);
         if (firstMs < 0) {
             firstMs = openingCpuMs;
+            firstFaults = openingFaults;
         } else {
             laterMs += openingCpuMs;
+            laterFaults += openingFaults;
             ++openings;
         }
         rows = watch.rows;
@@ -141,6 +157,8 @@ void BM_OpenBrowserUntilFirstPaint(benchmark::State& state) {
     // The first opening in the process (fresh memory) against the mean of the later ones, CPU time.
     state.counters["first_cpu_ms"] = firstMs;
     state.counters["later_cpu_ms"] = openings > 0 ? laterMs / openings : 0;
+    state.counters["first_faults"] = firstFaults;
+    state.counters["later_faults"] = openings > 0 ? laterFaults / openings : 0;
     state.counters["x_first"] = openings > 0 && laterMs > 0 ? firstMs / (laterMs / openings) : 0;
 }
 BENCHMARK(BM_OpenBrowserUntilFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

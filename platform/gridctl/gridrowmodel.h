@@ -14,6 +14,7 @@
 #include "platform/gridctl/gridctl_export.h"
 #include "platform/gridctl/gridtypes.h"
 #include "platform/gridctl/textpool.h"
+#include "platform/memory/hugepages.h"
 
 namespace gridctl {
 
@@ -92,9 +93,12 @@ public:
 
 private:
     enum RowFlag : std::uint8_t { kNode = 1, kCollapsed = 2, kOwnHeight = 4 };
+    // A row each: a million rows take tens of megabytes, in huge pages where the system has them.
+    template <typename T>
+    using RowVector = std::vector<T, memory::HugePageAllocator<T>>;
 
     struct Column {
-        std::vector<TextPool::Ref> cells;
+        RowVector<TextPool::Ref> cells;
         int widthTwips = kDefaultColumnWidthTwips;
         bool hidden = false;
         std::wstring key;
@@ -109,8 +113,8 @@ private:
     std::int64_t ExtraBefore(int visibleIndex) const;
 
     std::vector<Column> columns_;
-    std::vector<std::int64_t> data_;
-    std::vector<std::uint8_t> flags_;
+    RowVector<std::int64_t> data_;
+    RowVector<std::uint8_t> flags_;
     std::unordered_map<int, int> ownHeights_;
     TextPool texts_;
     int fixedRows_ = 0;
@@ -118,7 +122,7 @@ private:
 
     // The index of visible rows and, for rows of their own height, the running sum of their extra
     // height over the default (visible index, sum up to and including it).
-    mutable std::vector<std::int32_t> visible_;
+    mutable RowVector<std::int32_t> visible_;
     mutable std::vector<std::pair<std::int32_t, std::int64_t>> tall_;
     mutable bool layoutValid_ = false;
 };

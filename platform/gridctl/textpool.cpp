@@ -5,6 +5,7 @@
 #include <new>
 
 #include "platform/gridctl/griderror.h"
+#include "platform/memory/hugepages.h"
 #include "platform/text/text.h"
 
 namespace gridctl {
@@ -14,33 +15,57 @@ namespace {
 // A header is one unit holding the length, or kLongLength followed by the length in two units.
 constexpr char16_t kLongLength = 0xFFFF;
 
+using BlockAllocator = memory::HugePageAllocator<char16_t>;
+
+// Blocks double up to this size (8 MiB, four huge pages) and stay there.
+constexpr std::size_t kLargestBlockUnits = 4 * memory::kHugePage / sizeof(char16_t);
+
+// Offsets are 32 bits.
+constexpr std::size_t kMostUnits = std::size_t{std::numeric_limits<TextPool::Ref>::max()} + 1;
+
 }  // namespace
 
+void TextPool::FreeBlock::operator()(char16_t* data) const {
+    BlockAllocator().deallocate(data, units);
+}
+
 void TextPool::Clear() {
-    units_.clear();
-    units_.shrink_to_fit();
-    units_.push_back(0);  // the empty text at offset 0
+    blocks_.clear();
+    slots_.clear();
+    blockUnits_ = 0;
+    used_ = 0;
+}
+
+void TextPool::MakeRoom(std::size_t units) {
+    if (!blocks_.empty() && blockUnits_ - used_ >= units) return;
+    const std::size_t wanted =
+        units + (blocks_.empty() ? 1 : 0);  // the first block starts with the empty text
+    std::size_t size = std::clamp(blockUnits_ * 2, kSlotUnits, kLargestBlockUnits);
+    size = std::max(size, (wanted + kSlotUnits - 1) / kSlotUnits * kSlotUnits);
+    if (slots_.size() * kSlotUnits + size > kMostUnits) throw GridError(kEOutOfMemory);
+    try {
+        Block block(BlockAllocator().allocate(size), FreeBlock{size});
+        slots_.reserve(slots_.size() + size / kSlotUnits);
+        blocks_.reserve(blocks_.size() + 1);
+        for (std::size_t s = 0; s < size; s += kSlotUnits) slots_.push_back(block.get() + s);
+        blocks_.push_back(std::move(block));
+    } catch (const std::bad_alloc&) {
+        throw GridError(kEOutOfMemory);
+    }
+    blockUnits_ = size;
+    used_ = 0;
+    if (blocks_.size() == 1) blocks_[0][used_++] = 0;  // the empty text at offset 0
 }
 
 TextPool::Ref TextPool::Add(std::wstring_view text) {
     if (text.empty()) return kEmpty;
     const std::size_t length = text::Utf16Length(text);
     const std::size_t header = length < kLongLength ? 1 : 3;
-    const std::size_t start = units_.size();
-    if (length > std::numeric_limits<std::uint32_t>::max() ||
-        start + header + length > std::numeric_limits<Ref>::max()) {
-        throw GridError(kEOutOfMemory);
-    }
-    const std::size_t needed = start + header + length;
-    try {
-        if (needed > units_.capacity()) units_.reserve(std::max(needed, units_.capacity() * 2));
-        units_.resize(needed);
-    } catch (const std::bad_alloc&) {
-        throw GridError(kEOutOfMemory);
-    } catch (const std::length_error&) {
-        throw GridError(kEOutOfMemory);
-    }
-    char16_t* out = units_.data() + start;
+    if (length >= kMostUnits) throw GridError(kEOutOfMemory);
+    MakeRoom(header + length);
+    const std::size_t start = (slots_.size() * kSlotUnits - blockUnits_) + used_;
+    char16_t* out = blocks_.back().get() + used_;
+    used_ += header + length;
     if (header == 1) {
         *out++ = static_cast<char16_t>(length);
     } else {
@@ -53,7 +78,8 @@ TextPool::Ref TextPool::Add(std::wstring_view text) {
 }
 
 std::u16string_view TextPool::View(Ref ref) const {
-    const char16_t* at = units_.data() + ref;
+    if (ref == kEmpty) return {};
+    const char16_t* at = slots_[ref / kSlotUnits] + ref % kSlotUnits;
     std::size_t length = at[0];
     std::size_t header = 1;
     if (length == kLongLength) {

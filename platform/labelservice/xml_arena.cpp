@@ -1,9 +1,6 @@
 #include "platform/labelservice/xml_arena.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
-#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <new>
@@ -18,20 +15,6 @@ constexpr std::size_t kBlockBytes = std::size_t{16} << 20;
 constexpr std::size_t kAlignment = 16;
 
 thread_local XmlArena* current = nullptr;
-
-// bytes (whole huge pages) starting on a huge page, so that every one of them can be one; nullptr when
-// the system has no room.
-char* MapAligned(std::size_t bytes) {
-    const std::size_t mapped = bytes + memory::kHugePage;
-    void* data = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (data == MAP_FAILED) return nullptr;
-    const auto start = reinterpret_cast<std::uintptr_t>(data);
-    const auto aligned = (start + memory::kHugePage - 1) & ~(memory::kHugePage - 1);
-    if (aligned > start) ::munmap(data, aligned - start);
-    const std::size_t tail = start + mapped - (aligned + bytes);
-    if (tail > 0) ::munmap(reinterpret_cast<void*>(aligned + bytes), tail);
-    return reinterpret_cast<char*>(aligned);
-}
 
 void* Allocate(std::size_t size) {
     return current != nullptr ? current->Allocate(size) : std::malloc(size);
@@ -53,17 +36,15 @@ XmlArena::XmlArena() : outer_(current) {
 
 XmlArena::~XmlArena() {
     current = outer_;
-    for (const Block& block : blocks_) ::munmap(block.data, block.size);
+    for (const Block& block : blocks_) memory::UnmapHugePages(block.data, block.size);
 }
 
 void* XmlArena::Allocate(std::size_t size) {
     size = (size + kAlignment - 1) / kAlignment * kAlignment;
     if (blocks_.empty() || blocks_.back().size - blocks_.back().used < size) {
-        const std::size_t bytes =
-            std::max(kBlockBytes, (size + memory::kHugePage - 1) / memory::kHugePage * memory::kHugePage);
-        char* data = MapAligned(bytes);
+        const std::size_t bytes = std::max(kBlockBytes, memory::WholeHugePages(size));
+        auto* data = static_cast<char*>(memory::MapHugePages(bytes));
         if (data == nullptr) return nullptr;  // pugixml reports it as out of memory
-        memory::AdviseHugePages(data, bytes);
         blocks_.push_back({data, bytes, 0});
     }
     Block& block = blocks_.back();
