@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/fileapi/wholefile.h"
+#include "platform/memory/hugepages.h"
 
 namespace devodi2 {
 
@@ -74,10 +75,11 @@ private:
     std::span<const std::uint8_t> source_;  // the bytes this cursor reads
     std::size_t position_ = 0;
     // The string table: the entries' stored forms one after the other, where each starts (and one
-    // more: where the last ends) and its wide characters.
+    // more: where the last ends) and its wide characters. A file of a million tags holds millions of
+    // entries: their starts and counts grow in huge pages where the system has them.
     std::string texts_;
-    std::vector<std::size_t> starts_;
-    std::vector<std::uint32_t> chars_;
+    std::vector<std::size_t, memory::HugePageAllocator<std::size_t>> starts_;
+    std::vector<std::uint32_t, memory::HugePageAllocator<std::uint32_t>> chars_;
 };
 
 }  // namespace devodi2
