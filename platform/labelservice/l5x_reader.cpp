@@ -12,6 +12,7 @@
 #include "platform/labelservice/xml_arena.h"
 #include "platform/labelservice/xml_blank.h"
 #include "platform/labelservice/xml_bounds.h"
+#include "platform/memory/hugepages.h"
 #include "platform/text/text.h"
 
 namespace labelservice {
@@ -71,6 +72,7 @@ public:
     bool Collect(std::uint64_t mostTags, ReadResult& result) {
         ReadTypes();
         tags_.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(mostTags, options_.maxLabels)));
+        memory::AdviseHugePages(tags_.data(), tags_.capacity() * sizeof(TagDeclaration));
         const auto controllerTags = controller_.child("Tags");
         const bool controllerContext = IsContext(controllerTags);
         for (const auto tag : controllerTags.children("Tag")) {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/memory/hugepages.h"
 #include "platform/text/tagtext.h"
 #include "platform/text/text.h"
 
@@ -335,6 +336,9 @@ bool BuildLabels(const std::vector<TagDeclaration>& tags, const TypeCatalog& typ
     const std::size_t room = std::min(tags.size() * 3, limits.maxLabels + 1);
     labels.records.reserve(room);
     labels.texts.reserve(std::min(room * 48, LabelBatch::kMaxTextBytes));
+    // Fresh room of a big list: written in huge pages where the system has them (far fewer faults).
+    memory::AdviseHugePages(labels.records.data(), labels.records.capacity() * sizeof(LabelRecord));
+    memory::AdviseHugePages(labels.texts.data(), labels.texts.capacity());
     return Builder(tags, types, limits, labels).Run(error);
 }
 
