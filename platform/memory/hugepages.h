@@ -17,9 +17,9 @@
 namespace memory {
 
 inline constexpr std::size_t kHugePage = std::size_t{2} << 20;
-// From this size on a block of the heap's is worth the advice: at least one whole huge page lies in
-// it, wherever it starts (its ends may not fill huge pages).
-inline constexpr std::size_t kHugeBlock = 2 * kHugePage;
+// From this size on a block of the heap's may hold a whole huge page; only whole ones take the advice,
+// the block's ends stay in small pages.
+inline constexpr std::size_t kHugeBlock = kHugePage;
 
 inline void AdviseHugePages(const void* data, std::size_t bytes) {
     if (bytes < kHugeBlock) return;
