@@ -10,6 +10,7 @@
 #include <span>
 #include <sstream>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/fileapi/fileapi.h"
 #include "platform/fileapi/filereplace.h"
@@ -163,18 +164,15 @@ bool CVIROdozovAzaza::LoadSourceRecord(const std::wstring& file, std::string& er
 }
 
 void CVIROdozovAzaza::RenameRecordedSources(const std::function<void(std::wstring& path)>& rename) {
-    decltype(record_) renamed;
-    for (const auto& [key, time] : record_) {
-        SourceKey moved = key;
-        rename(std::get<2>(moved));
-        renamed[moved] = time;
-    }
-    record_ = std::move(renamed);
-    decltype(failures_) renamedFailures;
-    for (const auto& [key, failure] : failures_) {
-        SourceKey moved = key;
-        rename(std::get<2>(moved));
-        renamedFailures[moved] = failure;
-    }
-    failures_ = std::move(renamedFailures);
+    const auto renamed = [&rename](const auto& records) {
+        std::remove_cvref_t<decltype(records)> moved;
+        for (const auto& [key, value] : records) {
+            SourceKey to = key;
+            rename(std::get<2>(to));
+            moved[to] = value;
+        }
+        return moved;
+    };
+    record_ = renamed(record_);
+    failures_ = renamed(failures_);
 }

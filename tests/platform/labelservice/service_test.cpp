@@ -245,6 +245,10 @@ TEST_F(ServiceTest, FailedLoadIsRecordedAndSurvivesTheRecord) {
     ASSERT_TRUE(restored.has_value());
     EXPECT_EQ(restored->reason, failure->reason);
     EXPECT_EQ(restored->fileTime, failure->fileTime);
+    // A moved project folder takes the failure along with the source.
+    service.RenameRecordedSources([](std::wstring& path) { path += L".moved"; });
+    EXPECT_FALSE(service.RecordedFailure(2, L"1-5", Wide(source).c_str()).has_value());
+    EXPECT_TRUE(service.RecordedFailure(2, L"1-5", (Wide(source) + L".moved").c_str()).has_value());
 
     // A damaged failure line is only a note: it is left out, the rest of the record stands.
     const auto damaged = dir.Write("damaged.record",
