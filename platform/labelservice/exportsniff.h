@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/labelservice/labelservice.h"
+#include "labelservice.h"
 
 namespace labelservice {
 
