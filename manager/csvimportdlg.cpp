@@ -192,7 +192,13 @@ void CCsvImportDlg::UpdateOkButton() {
     const ImportOkCheck ok = CheckImportOk(name_->text().toStdWString(), path_->text().toStdWString());
     ok_->setEnabled(ok.Enabled());
     const SegmentVerdict segment = CheckSegment(segment_->text().toStdWString(), SelectedPlc()).verdict;
-    const int message = ImportHintMessage(ok, segment);
+    // The file's first bytes say at once whether it can be a tag export at all.
+    const labelservice::ExportSniff sniff =
+        ok.path == SourcePathVerdict::path_accepted
+            ? labelservice::SniffTagExportFile(path_->text().toStdWString())
+            : labelservice::ExportSniff{};
+    const bool nameCut = IsCutDefaultName(name_->text().toStdWString(), path_->text().toStdWString());
+    const int message = ImportHintMessage(ok, segment, sniff, nameCut);
     hint_->setText(message != 0 ? LangText(message) : QString());
 }
 

@@ -14,7 +14,41 @@ enum Message {
     msg_hint_segment_no_route = 97018,
     msg_hint_segment_not_a_route = 97019,
     msg_hint_segment_gateway = 97020,
+    msg_hint_not_export_image = 97030,
+    msg_hint_not_export_document = 97031,
+    msg_hint_not_export_workbook = 97032,
+    msg_hint_not_export_archive = 97033,
+    msg_hint_not_export_program = 97034,
+    msg_hint_not_export_binary = 97035,
+    msg_hint_not_export_xml = 97036,
+    msg_hint_not_export_text = 97037,
+    msg_hint_name_cut = 97038,
 };
+
+int SniffHint(const labelservice::ExportSniff& sniff) {
+    using labelservice::SniffVerdict;
+    switch (sniff.verdict) {
+        case SniffVerdict::sniff_image:
+            return msg_hint_not_export_image;
+        case SniffVerdict::sniff_document:
+            return msg_hint_not_export_document;
+        case SniffVerdict::sniff_workbook:
+            return msg_hint_not_export_workbook;
+        case SniffVerdict::sniff_archive:
+            return msg_hint_not_export_archive;
+        case SniffVerdict::sniff_program:
+            return msg_hint_not_export_program;
+        case SniffVerdict::sniff_binary:
+            return msg_hint_not_export_binary;
+        case SniffVerdict::sniff_other_xml:
+            return msg_hint_not_export_xml;
+        case SniffVerdict::sniff_not_csv:
+            return msg_hint_not_export_text;
+        case SniffVerdict::sniff_maybe_export:
+            break;
+    }
+    return 0;
+}
 
 int PathHint(SourcePathVerdict path) {
     switch (path) {
@@ -52,10 +86,13 @@ int SegmentHint(SegmentVerdict segment) {
 
 }  // namespace
 
-int ImportHintMessage(const ImportOkCheck& ok, SegmentVerdict segment) {
+int ImportHintMessage(const ImportOkCheck& ok, SegmentVerdict segment, const labelservice::ExportSniff& sniff,
+                      bool nameCut) {
     if (const int path = PathHint(ok.path); path != 0) return path;
+    if (const int notExport = SniffHint(sniff); notExport != 0) return notExport;
     if (ok.nameEmpty) return msg_hint_name_empty;
-    return SegmentHint(segment);
+    if (const int segmentHint = SegmentHint(segment); segmentHint != 0) return segmentHint;
+    return nameCut ? msg_hint_name_cut : 0;
 }
 
 }  // namespace devodi2

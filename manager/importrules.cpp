@@ -60,6 +60,12 @@ std::wstring DefaultListName(const std::wstring& path) {
     return name;
 }
 
+bool IsCutDefaultName(const std::wstring& name, const std::wstring& path) {
+    return fileapi::RemoveExtension(fileapi::FileName(path)).size() >
+               static_cast<std::size_t>(kMaxListNameLength) &&
+           name == DefaultListName(path);
+}
+
 SegmentCheck CheckSegment(const std::wstring& text, vxcore::VxPlcIF* plc) {
     using enum SegmentVerdict;
     if (text.empty()) return {segment_empty, {}};

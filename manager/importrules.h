@@ -57,6 +57,8 @@ ImportOkCheck CheckImportOk(const std::wstring& name, const std::wstring& path);
 bool IsImportOkEnabled(const std::wstring& name, const std::wstring& path);
 // The name proposed for a source path: its file name without extension, cut to 32 characters.
 std::wstring DefaultListName(const std::wstring& path);
+// Whether name is the default name of path cut to its first 32 characters (the file's name is longer).
+bool IsCutDefaultName(const std::wstring& name, const std::wstring& path);
 
 // The segment check of the segment edit's text, with the reason of a rejection.
 enum class SegmentVerdict {

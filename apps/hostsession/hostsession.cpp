@@ -287,21 +287,22 @@ void HostSession::New(const std::filesystem::path& projectFile) {
 
 // Takes the lock of projectFile into `lock`; the session's own lock is handed over when it is that file's.
 static Result TakeLock(ProjectLock& own, ProjectLock& lock, const std::filesystem::path& projectFile,
-                       std::chrono::milliseconds wait) {
+                       std::chrono::milliseconds wait, const ProjectLock::WaitNotice& waiting = {}) {
     Result result;
     if (own.Held() && SameFile(own.ProjectFile(), projectFile)) {
         lock = std::move(own);
         return result;
     }
-    const ProjectLock::Outcome outcome = lock.Acquire(projectFile, wait, result.error);
+    const ProjectLock::Outcome outcome = lock.Acquire(projectFile, wait, result.error, waiting);
     result.lockRefused = outcome != ProjectLock::locked;
     result.inUse = outcome == ProjectLock::in_use;
     return result;
 }
 
-Result HostSession::Lock(const std::filesystem::path& projectFile, std::chrono::milliseconds wait) {
+Result HostSession::Lock(const std::filesystem::path& projectFile, std::chrono::milliseconds wait,
+                         const ProjectLock::WaitNotice& waiting) {
     ProjectLock lock;
-    Result result = TakeLock(lock_, lock, RealProjectFile(projectFile), wait);
+    Result result = TakeLock(lock_, lock, RealProjectFile(projectFile), wait, waiting);
     if (result) lock_ = std::move(lock);
     return result;
 }
@@ -313,7 +314,7 @@ Result HostSession::Open(const std::filesystem::path& givenFile, const OpenOptio
     Result result;
     std::vector<UnreadableFile> unreadable;
     if (!options.readOnly) {
-        Result locked = TakeLock(lock_, lock, projectFile, options.lockWait);
+        Result locked = TakeLock(lock_, lock, projectFile, options.lockWait, options.lockWaiting);
         if (!locked) return locked;
         RecoverInterruptedSave(files, ops_, result, unreadable);
     } else if (EntryPresent(files.journal)) {
@@ -353,7 +354,9 @@ Result HostSession::Save(const SaveOptions& options) {
         return result;
     }
     if (readOnly_) {
-        result.error = files_.project.string() + ": opened read-only; nothing was saved";
+        result.error = "cannot save in " + files_.project.parent_path().string() +
+                       ": the project was opened read-only; nothing was saved (save it in another folder "
+                       "with Save As)";
         return result;
     }
     for (const UnreadableFile& file : unreadable_) {

@@ -57,6 +57,8 @@ struct OpenOptions {
     bool readOnly = false;
     // How long to wait while another program holds the lock.
     std::chrono::milliseconds lockWait{0};
+    // Told once when the lock is held by another program and the wait begins.
+    ProjectLock::WaitNotice lockWaiting;
 };
 
 // A companion file that exists but could not be read (or was read damaged) when the project was
@@ -94,7 +96,8 @@ public:
     // a journal and everything it names are left as they are.
     Result Open(const std::filesystem::path& projectFile, const OpenOptions& options = {});
     // Takes the lock of the project file a new project will be saved at (New takes none).
-    Result Lock(const std::filesystem::path& projectFile, std::chrono::milliseconds wait = {});
+    Result Lock(const std::filesystem::path& projectFile, std::chrono::milliseconds wait = {},
+                const ProjectLock::WaitNotice& waiting = {});
     // Saves the project as one unit: the tag data file with its record, the source record and the project
     // file are written to temporary files first, then put in place with the project file last, under a
     // journal; a failure at any step leaves the previous files whole, and so does a crash (the next

@@ -37,6 +37,16 @@ std::optional<std::string> OpenProblem(const std::wstring& path) {
     return std::nullopt;
 }
 
+// Why the last load of the list's file failed, as the label service's record keeps it (from an earlier
+// run too), while the file has not been written since.
+std::optional<std::string> RecordedFailure(const ListFacts& facts) {
+    const auto& [channel, segment, path] = facts.key;
+    const auto failure =
+        CVIROdozovAzaza::GetInstance()->RecordedFailure(channel, segment.c_str(), path.c_str());
+    if (!failure || fileapi::ReadLastWriteTime(path) != failure->fileTime) return std::nullopt;
+    return failure->reason;
+}
+
 }  // namespace
 
 const char* SourceStateWord(SourceState state) {
@@ -113,6 +123,8 @@ ListState ListStateOf(std::uint32_t listIndex, const LoadOutcomes& outcomes) {
     if (auto failure = outcomes.FailureOf(listIndex)) {
         return {SourceState::unreadable, "could not be read: " + *failure};
     }
+    if (auto failure = RecordedFailure(*facts))
+        return {SourceState::unreadable, "could not be read: " + *failure};
     if (auto problem = OpenProblem(facts->sourcePath)) return {SourceState::unreadable, *problem};
     const std::uint32_t tags = devodi2::GetTagCount(listIndex);
     if (devodi2::CheckCsvTime(listIndex) != 0) {

@@ -70,8 +70,9 @@ struct ListState {
 };
 
 // The state of list listIndex of the table: a missing file first, then a file that cannot be read
-// (as the last load in this session found it, or because it cannot be opened), then a list without
-// tags whose file differs from what was loaded (never loaded), then a changed file.
+// (as the last load found it, in this session or, by the source record, in an earlier one; or because
+// it cannot be opened), then a list without tags whose file differs from what was loaded (never
+// loaded), then a changed file.
 ListState ListStateOf(std::uint32_t listIndex, const LoadOutcomes& outcomes);
 
 }  // namespace hostsession

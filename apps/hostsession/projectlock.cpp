@@ -55,15 +55,24 @@ ProjectLock& ProjectLock::operator=(ProjectLock&& other) noexcept {
 }
 
 ProjectLock::Outcome ProjectLock::Acquire(const std::filesystem::path& projectFile,
-                                          std::chrono::milliseconds wait, std::string& error) {
+                                          std::chrono::milliseconds wait, std::string& error,
+                                          const WaitNotice& waiting) {
     Release();
     const std::filesystem::path file = LockFileOf(projectFile);
     const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
-        error = file.string() + ": cannot create the lock file: " + std::strerror(errno);
+        // A folder that may not be written (read-only media, another user's folder) is the usual cause,
+        // and what the user must know: nothing can be saved there.
+        if (errno == EACCES || errno == EROFS || errno == EPERM) {
+            error = "cannot change the project: its folder " + projectFile.parent_path().string() +
+                    " cannot be written (" + std::strerror(errno) + ")";
+        } else {
+            error = file.string() + ": cannot create the lock file: " + std::strerror(errno);
+        }
         return failed;
     }
     const auto deadline = std::chrono::steady_clock::now() + wait;
+    bool told = false;
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR) continue;
         if (errno != EWOULDBLOCK) {
@@ -76,6 +85,8 @@ ProjectLock::Outcome ProjectLock::Acquire(const std::filesystem::path& projectFi
             ::close(fd);
             return in_use;
         }
+        if (waiting && !told) waiting(projectFile.string() + " is in use by " + HolderOf(fd));
+        told = true;
         std::this_thread::sleep_for(kRetryEvery);
     }
     WriteHolder(fd);

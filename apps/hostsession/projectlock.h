@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace hostsession {
@@ -25,10 +26,13 @@ public:
     ProjectLock& operator=(const ProjectLock&) = delete;
 
     enum Outcome { locked, in_use, failed };
+    // Told once, when the lock is found held and Acquire begins to wait: who holds it, as one line
+    // for people ("p.vxproj is in use by taghost (process 812)").
+    using WaitNotice = std::function<void(const std::string& holder)>;
     // Takes the lock of the project, waiting up to `wait` while another program holds it. On in_use or
     // failed, error is one line for people ("p.vxproj is in use by taghost (process 812)").
     Outcome Acquire(const std::filesystem::path& projectFile, std::chrono::milliseconds wait,
-                    std::string& error);
+                    std::string& error, const WaitNotice& waiting = {});
     void Release();
     bool Held() const { return fd_ >= 0; }
     const std::filesystem::path& ProjectFile() const { return project_; }

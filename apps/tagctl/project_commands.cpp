@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <optional>
+#include <sstream>
 
 #include "apps/hostsession/addlist.h"
 #include "apps/hostsession/hostsession.h"
@@ -49,13 +51,47 @@ void PrintWarnings(const hostsession::Result& result) {
 
 enum class Access { read_only, change };
 
+// How long a command waits while another program holds the project: --lock-wait SECONDS (0: not at
+// all, fractions allowed), else kLockWait. Nothing (after saying why) when the value is no number of
+// seconds.
+std::optional<std::chrono::milliseconds> LockWait(const Arguments& args) {
+    const std::optional<std::string> given = args.Value("--lock-wait");
+    if (!given) return std::chrono::duration_cast<std::chrono::milliseconds>(kLockWait);
+    constexpr double kLongest = 24 * 60 * 60;
+    try {
+        std::size_t used = 0;
+        const double seconds = std::stod(*given, &used);
+        if (used == given->size() && seconds >= 0 && seconds <= kLongest)
+            return std::chrono::milliseconds(static_cast<std::int64_t>(seconds * 1000));
+    } catch (const std::exception&) {
+    }
+    Fail("--lock-wait takes a number of seconds from 0 to 86400, not '" + *given + "'");
+    return std::nullopt;
+}
+
+// Said at once on stderr, so that nobody wonders why the command does not finish.
+hostsession::ProjectLock::WaitNotice SayWaiting(std::chrono::milliseconds wait) {
+    return [wait](const std::string& holder) {
+        const double seconds = static_cast<double>(wait.count()) / 1000;
+        std::ostringstream line;
+        line << holder << "; waiting up to " << seconds << " s for it (--lock-wait SECONDS)";
+        std::cerr << "tagctl: " << TerminalText(line.str()) << std::endl;
+    };
+}
+
 // Opens the project; false (after printing why) when it cannot be opened. A command that changes the
 // project holds its lock from before it reads until after it saved, so no other writer's change is
 // lost in between.
-bool OpenProject(hostsession::HostSession& session, const std::string& file, Access access) {
+bool OpenProject(hostsession::HostSession& session, const std::string& file, Access access,
+                 const Arguments& args) {
     hostsession::OpenOptions options;
     options.readOnly = access == Access::read_only;
-    options.lockWait = kLockWait;
+    if (access == Access::change) {
+        const std::optional<std::chrono::milliseconds> wait = LockWait(args);
+        if (!wait) return false;
+        options.lockWait = *wait;
+        options.lockWaiting = SayWaiting(*wait);
+    }
     const hostsession::Result result = session.Open(file, options);
     if (!result) {
         Fail(result.error);
@@ -157,7 +193,10 @@ int RunNew(const Arguments& args) {
         }
         session.Project().SetPlcType(channel - 1, type);
     }
-    if (const hostsession::Result locked = session.Lock(file, kLockWait); !locked) return Fail(locked.error);
+    const std::optional<std::chrono::milliseconds> wait = LockWait(args);
+    if (!wait) return 1;
+    if (const hostsession::Result locked = session.Lock(file, *wait, SayWaiting(*wait)); !locked)
+        return Fail(locked.error);
     if (const int failed = SaveProject(session, force); failed != 0) return failed;
     std::cout << "created " << TerminalText(file.string()) << '\n';
     return 0;
@@ -195,7 +234,7 @@ int RunAdd(const Arguments& args) {
     if (name && name->empty()) return Fail("the tag list needs a name (--name)");
 
     hostsession::HostSession session;
-    if (!OpenProject(session, args.operands[0], Access::change)) return 1;
+    if (!OpenProject(session, args.operands[0], Access::change, args)) return 1;
     const hostsession::AddedTagList added = hostsession::AddTagList(session.Project(), request);
     if (!added) return Fail(added.sourceRefused ? given + ": " + added.error : added.error);
     const std::uint32_t index = added.index;
@@ -219,7 +258,7 @@ int RunRemove(const Arguments& args) {
     const bool force = args.Flag("--force");
     if (args.operands.size() != 2) return Fail("usage: tagctl project-remove PROJECT LIST [--force]");
     hostsession::HostSession session;
-    if (!OpenProject(session, args.operands[0], Access::change)) return 1;
+    if (!OpenProject(session, args.operands[0], Access::change, args)) return 1;
     std::size_t index = 0;
     if (!FindList(args.operands[1], index)) return 1;
     const std::string name = Utf8(Table().Lists()[index].name);
@@ -238,7 +277,7 @@ int RunLists(const Arguments& args) {
     const bool json = args.Flag("--json");
     if (args.operands.size() != 1) return Fail("usage: tagctl project-lists [--json] PROJECT");
     hostsession::HostSession session;
-    if (!OpenProject(session, args.operands[0], Access::read_only)) return 1;
+    if (!OpenProject(session, args.operands[0], Access::read_only, args)) return 1;
 
     if (json) {
         Json channels = Json::array();
@@ -276,7 +315,7 @@ int RunLists(const Arguments& args) {
                     hostsession::SourceStateWord(SourceState(i).state),
                     TerminalText(text::PathToBytes(list.sourcePath)).c_str());
     }
-    std::printf("%zu tag lists\n", Table().Count());
+    std::printf("%zu %s\n", Table().Count(), Table().Count() == 1 ? "tag list" : "tag lists");
     return 0;
 }
 
@@ -290,7 +329,7 @@ int RunUpdate(const Arguments& args) {
     if (given != 1 && given != 2)
         return Fail("usage: tagctl project-update PROJECT [LIST] [--force] [--changes] [--json]");
     hostsession::HostSession session;
-    if (!OpenProject(session, args.operands[0], Access::change)) return 1;
+    if (!OpenProject(session, args.operands[0], Access::change, args)) return 1;
 
     std::vector<std::size_t> chosen;
     if (given == 2) {
@@ -387,7 +426,7 @@ int RunWriteTags(const Arguments& args) {
         }
     }
     hostsession::HostSession session;
-    if (!OpenProject(session, operands[0], operands.size() == 2 ? Access::read_only : Access::change))
+    if (!OpenProject(session, operands[0], operands.size() == 2 ? Access::read_only : Access::change, args))
         return 1;
     const std::filesystem::path file =
         operands.size() == 2 ? std::filesystem::path(operands[1]) : session.Files().tagData;
@@ -417,7 +456,7 @@ int RunReadTags(const Arguments& args) {
         }
     }
     hostsession::HostSession session;
-    if (!OpenProject(session, operands[0], operands.size() == 2 ? Access::change : Access::read_only))
+    if (!OpenProject(session, operands[0], operands.size() == 2 ? Access::change : Access::read_only, args))
         return 1;
     const std::filesystem::path file =
         operands.size() == 2 ? std::filesystem::path(operands[1]) : session.Files().tagData;
@@ -458,6 +497,8 @@ const Option kNewOptions[] = {
      "a PLC on a channel (1 to 4); TYPE logix-ethernet, logix-serial or modbus-tcp; repeatable "
      "(default 1=logix-ethernet)"},
     {"--force", nullptr, "replace an existing file"},
+    {"--lock-wait", "SECONDS",
+     "how long to wait while another program has the project (default 10, 0: not at all)"},
 };
 const Option kAddOptions[] = {
     {"--name", "NAME", "the list's name, at most 32 characters (default: the source's file name)"},
@@ -466,6 +507,8 @@ const Option kAddOptions[] = {
     {"--update", nullptr, "load the tags right away"},
     {"--force", nullptr,
      "replace a tag data file or source record that could not be read when the project was opened"},
+    {"--lock-wait", "SECONDS",
+     "how long to wait while another program has the project (default 10, 0: not at all)"},
 };
 const Option kListsOptions[] = {
     {"--json", nullptr, "print the channels and lists as JSON"},
@@ -476,16 +519,22 @@ const Option kUpdateOptions[] = {
      "be read when the project was opened"},
     {"--changes", nullptr, "print every tag that changed, not only a line per list"},
     {"--json", nullptr, "print what was updated and every change as JSON"},
+    {"--lock-wait", "SECONDS",
+     "how long to wait while another program has the project (default 10, 0: not at all)"},
 };
 const Option kForceOnly[] = {
     {"--force", nullptr,
      "replace a tag data file or source record that could not be read when the project was opened"},
+    {"--lock-wait", "SECONDS",
+     "how long to wait while another program has the project (default 10, 0: not at all)"},
 };
 
 const Option kReadTagsOptions[] = {
     {"--force", nullptr,
      "take what a damaged tag data file holds whole (the lists it could not read keep their tags), and "
      "replace a tag data file or source record that could not be read when the project was opened"},
+    {"--lock-wait", "SECONDS",
+     "how long to wait while another program has the project (default 10, 0: not at all)"},
 };
 
 const Command kCommands[] = {

@@ -1,4 +1,6 @@
 #include "apps/taghost/hostlistmodel.h"
+
+#include "apps/taghost/catalogtext.h"
 #include "manager/listorder.h"
 
 #include <QBrush>
@@ -82,19 +84,19 @@ QVariant HostListModel::headerData(int section, Qt::Orientation orientation, int
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {
         case column_name:
-            return tr("Tag list");
+            return CatalogText(96240);
         case column_channel:
-            return tr("Channel");
+            return CatalogText(96241);
         case column_segment:
-            return tr("Segment");
+            return CatalogText(96242);
         case column_tags:
-            return tr("Tags");
+            return CatalogText(96243);
         case column_state:
-            return tr("Source");
+            return CatalogText(96244);
         case column_reason:
-            return tr("Why");
+            return CatalogText(96245);
         case column_source:
-            return tr("Source file");
+            return CatalogText(96246);
     }
     return {};
 }

@@ -1,5 +1,7 @@
 #include "apps/taghost/listcounts.h"
 
+#include "apps/taghost/catalogtext.h"
+
 #include <QObject>
 #include <QStringList>
 
@@ -36,22 +38,18 @@ QString DescribeListCounts(const std::vector<TagListRow>& rows) {
                 break;
         }
     }
-    QStringList parts{
-        Count(static_cast<qsizetype>(rows.size()), QObject::tr("%1 tag list"), QObject::tr("%1 tag lists")),
-        Count(static_cast<qsizetype>(tagCount), QObject::tr("%1 tag"), QObject::tr("%1 tags"))};
+    QStringList parts{Count(static_cast<qsizetype>(rows.size()), CatalogText(96247), CatalogText(96248)),
+                      Count(static_cast<qsizetype>(tagCount), CatalogText(96249), CatalogText(96250))};
     if (toUpdate > 0) {
-        parts << Count(toUpdate, QObject::tr("%1 list to update (F5)"),
-                       QObject::tr("%1 lists to update (F5)"));
+        parts << Count(toUpdate, CatalogText(96251), CatalogText(96252));
     }
     if (missing > 0) {
-        parts << Count(missing, QObject::tr("%1 source file missing"),
-                       QObject::tr("%1 source files missing"));
+        parts << Count(missing, CatalogText(96253), CatalogText(96254));
     }
     if (unreadable > 0) {
-        parts << Count(unreadable, QObject::tr("%1 source file unreadable"),
-                       QObject::tr("%1 source files unreadable"));
+        parts << Count(unreadable, CatalogText(96255), CatalogText(96256));
     }
-    if (toUpdate + missing + unreadable == 0 && !rows.empty()) parts << QObject::tr("all tags up to date");
+    if (toUpdate + missing + unreadable == 0 && !rows.empty()) parts << CatalogText(96257);
     return parts.join(QStringLiteral(" · "));
 }
 

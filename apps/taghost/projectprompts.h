@@ -8,12 +8,17 @@
 
 #include "apps/hostsession/hostsession.h"
 
+class QAbstractButton;
 class QWidget;
 
 namespace taghost {
 
+// Gives a button that has none a mnemonic: its key where its text starts with it, else "(&K)" after it.
+void GiveMnemonic(QAbstractButton* button, QChar key);
+
 // Another program has the project, or it cannot be locked (a read-only folder): it can still be looked at.
-bool AskOpenReadOnly(QWidget* parent, const hostsession::Result& refused);
+bool AskOpenReadOnly(QWidget* parent, const hostsession::Result& refused,
+                     const std::filesystem::path& project);
 
 // Saving would replace files that could not be read when the project was opened, and what they hold;
 // a journal that could not be trusted (`journal`) is dropped and the files kept as they are.

@@ -4,10 +4,12 @@
 #include "apps/taghost/catalogtext.h"
 #include "apps/taghost/hostsettings.h"
 #include "apps/taghost/listcounts.h"
+#include "apps/taghost/messagelogline.h"
 #include "apps/taghost/pathtext.h"
 #include "apps/taghost/projectprompts.h"
 #include "apps/taghost/saveprogress.h"
 #include "apps/taghost/sourcewatcher.h"
+#include "apps/taghost/statusadvice.h"
 #include "apps/taghost/tagchangesview.h"
 #include "apps/taghost/tagpicker.h"
 
@@ -24,11 +26,13 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTextBrowser>
+#include <QVBoxLayout>
 
 #include "devodi2/devodi2.h"
 #include "devodi2/hostmessage.h"
@@ -43,11 +47,9 @@ constexpr int kPlcTypes[] = {0, vxcore::plctype_logix_ethernet, vxcore::plctype_
                              vxcore::plctype_modbus_tcp};
 
 QString PlcCaption(int plcType) {
-    if (plcType == 0) return QObject::tr("No PLC");
+    if (plcType == 0) return CatalogText(96120);
     return QString::fromStdString(hostsession::PlcCaption(plcType));
 }
-
-const char* kProjectFilter = "Projects (*.vxproj);;All files (*)";
 
 // A table row: the font's ascent and descent, a pixel of margin above and below, and the grid line.
 int RowHeightFor(const QFontMetrics& metrics) {
@@ -98,17 +100,26 @@ void TagHostWindow::BuildPanes() {
     table_->horizontalHeader()->setSectionResizeMode(HostListModel::column_source, QHeaderView::Stretch);
     table_->setAlternatingRowColors(true);
     setCentralWidget(table_);
+    // An empty window says where to begin.
+    startHint_ = new QLabel(CatalogText(96135), table_->viewport());
+    startHint_->setObjectName(QStringLiteral("startHint"));
+    startHint_->setWordWrap(true);
+    startHint_->setAlignment(Qt::AlignCenter);
+    startHint_->setForegroundRole(QPalette::PlaceholderText);
+    auto* hintLayout = new QVBoxLayout(table_->viewport());
+    hintLayout->setContentsMargins(48, 24, 48, 24);
+    hintLayout->addWidget(startHint_);
 
     log_ = new QPlainTextEdit(this);
     log_->setReadOnly(true);
     log_->setMaximumBlockCount(2000);
-    auto* logDock = new QDockWidget(tr("Activity and host messages"), this);
+    auto* logDock = new QDockWidget(CatalogText(96121), this);
     logDock->setObjectName(QStringLiteral("logDock"));
     logDock->setWidget(log_);
     addDockWidget(Qt::BottomDockWidgetArea, logDock);
 
     help_ = new QTextBrowser(this);
-    helpDock_ = new QDockWidget(tr("Help"), this);
+    helpDock_ = new QDockWidget(CatalogText(96122), this);
     helpDock_->setObjectName(QStringLiteral("helpDock"));
     helpDock_->setWidget(help_);
     addDockWidget(Qt::RightDockWidgetArea, helpDock_);
@@ -139,34 +150,37 @@ void TagHostWindow::BuildPanes() {
 }
 
 void TagHostWindow::BuildMenus() {
-    QMenu* file = menuBar()->addMenu(tr("&File"));
-    file->addAction(tr("&New Project"), QKeySequence::New, this, &TagHostWindow::OnNew);
-    file->addAction(tr("&Open Project..."), QKeySequence::Open, this, &TagHostWindow::OnOpen);
-    recentMenu_ = file->addMenu(tr("Open &Recent"));
-    file->addAction(tr("&Save Project"), QKeySequence::Save, this, &TagHostWindow::OnSave);
-    file->addAction(tr("Save Project &As..."), QKeySequence::SaveAs, this, &TagHostWindow::OnSaveAs);
+    QMenu* file = menuBar()->addMenu(CatalogText(96100));
+    file->addAction(CatalogText(96101), QKeySequence::New, this, &TagHostWindow::OnNew);
+    file->addAction(CatalogText(96102), QKeySequence::Open, this, &TagHostWindow::OnOpen);
+    recentMenu_ = file->addMenu(CatalogText(96103));
+    saveAction_ = file->addAction(CatalogText(96104), QKeySequence::Save, this, &TagHostWindow::OnSave);
+    file->addAction(CatalogText(96105), QKeySequence::SaveAs, this, &TagHostWindow::OnSaveAs);
     file->addSeparator();
-    file->addAction(tr("&Quit"), QKeySequence::Quit, this, &QWidget::close);
+    file->addAction(CatalogText(96106), QKeySequence::Quit, this, &QWidget::close);
     ShowRecent(RecentProjects());
 
-    QMenu* tags = menuBar()->addMenu(tr("&Tags"));
-    tags->addAction(tr("Tag &Manager..."), QKeySequence(tr("Ctrl+M")), this, &TagHostWindow::OpenTagManager);
-    tags->addAction(tr("&Pick a Tag..."), QKeySequence(tr("Ctrl+T")), new TagPicker(this), &TagPicker::Open);
+    QMenu* tags = menuBar()->addMenu(CatalogText(96107));
+    tags->addAction(CatalogText(96108), QKeySequence(QStringLiteral("Ctrl+M")), this,
+                    &TagHostWindow::OpenTagManager);
+    tags->addAction(CatalogText(96109), QKeySequence(QStringLiteral("Ctrl+T")), new TagPicker(this),
+                    &TagPicker::Open);
     tags->addSeparator();
-    tags->addAction(tr("Update &All Tags"), QKeySequence(Qt::Key_F5), this, [this] { UpdateAllTags(); });
-    tags->addAction(tr("Update &Selected List"), this, &TagHostWindow::OnUpdateSelected);
-    tags->addAction(tr("Show Tag &Changes"), QKeySequence(tr("Ctrl+Shift+C")), this, [this] {
+    tags->addAction(CatalogText(96110), QKeySequence(Qt::Key_F5), this, [this] { UpdateAllTags(); });
+    tags->addAction(CatalogText(96111), this, &TagHostWindow::OnUpdateSelected);
+    tags->addAction(CatalogText(96119), this, &TagHostWindow::OnLocateSource);
+    tags->addAction(CatalogText(96112), QKeySequence(QStringLiteral("Ctrl+Shift+C")), this, [this] {
         changesDock_->show();
         changesDock_->raise();
         changes_->setFocus();
     });
     tags->addSeparator();
-    tags->addAction(tr("&Write Tag Data File..."), this, &TagHostWindow::OnWriteTagData);
-    tags->addAction(tr("&Read Tag Data File..."), this, &TagHostWindow::OnReadTagData);
+    tags->addAction(CatalogText(96113), this, &TagHostWindow::OnWriteTagData);
+    tags->addAction(CatalogText(96114), this, &TagHostWindow::OnReadTagData);
 
-    QMenu* project = menuBar()->addMenu(tr("&Project"));
+    QMenu* project = menuBar()->addMenu(CatalogText(96115));
     for (int channel = 0; channel < 4; ++channel) {
-        QMenu* plcMenu = project->addMenu(tr("Channel &%1 PLC").arg(channel + 1));
+        QMenu* plcMenu = project->addMenu(CatalogText(96116).arg(channel + 1));
         auto* group = new QActionGroup(this);
         for (int type : kPlcTypes) {
             QAction* action = plcMenu->addAction(PlcCaption(type));
@@ -177,14 +191,14 @@ void TagHostWindow::BuildMenus() {
                 if (session_.Project().PlcTypeOf(channel) == type) return;
                 session_.Project().SetPlcType(channel, type);
                 setWindowModified(true);
-                Log(tr("Channel %1 now has: %2").arg(channel + 1).arg(PlcCaption(type)));
+                Log(CatalogText(96200).arg(channel + 1).arg(PlcCaption(type)));
             });
         }
         channelPlcs_[static_cast<std::size_t>(channel)] = group;
     }
 
-    QMenu* help = menuBar()->addMenu(tr("&Help"));
-    help->addAction(tr("Show &Help Pane"), this, [this] { helpDock_->show(); });
+    QMenu* help = menuBar()->addMenu(CatalogText(96117));
+    help->addAction(CatalogText(96118), this, [this] { helpDock_->show(); });
 }
 
 void TagHostWindow::Log(const QString& line) {
@@ -195,9 +209,9 @@ void TagHostWindow::Log(const QString& line) {
 void TagHostWindow::LogListStates() {
     for (const TagListRow& row : model_.Rows()) {
         if (row.state.reason.empty()) continue;
-        Log(tr("%1: %2 (%3)")
-                .arg(QString::fromStdWString(row.name), tr(hostsession::SourceStateWord(row.state.state)),
-                     QString::fromStdString(row.state.reason)));
+        Log(CatalogText(96232).arg(QString::fromStdWString(row.name),
+                                   tr(hostsession::SourceStateWord(row.state.state)),
+                                   QString::fromStdString(row.state.reason)));
     }
 }
 
@@ -225,20 +239,27 @@ void TagHostWindow::WarnUnreadableFiles() {
 }
 
 void TagHostWindow::ShowResult(const QString& what, const hostsession::Result& result) {
-    for (const auto& warning : result.warnings) Log(tr("Warning: %1").arg(QString::fromStdString(warning)));
+    for (const auto& warning : result.warnings) Log(CatalogText(96201).arg(QString::fromStdString(warning)));
     if (result) {
         Log(what);
     } else {
-        Log(tr("Failed: %1").arg(QString::fromStdString(result.error)));
+        Log(CatalogText(96202).arg(QString::fromStdString(result.error)));
     }
 }
 
 void TagHostWindow::UpdateTitle() {
-    QString name = untitled_ ? tr("Untitled") : FromPath(session_.ProjectFile());
+    // The file's name first: the folder of a long path would push it out of sight.
+    QString name = CatalogText(96123);
+    if (!untitled_) {
+        const QFileInfo file(FromPath(session_.ProjectFile()));
+        name = CatalogText(96134).arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath()));
+    }
     // A project looked at read-only says so: its changes cannot be saved into it.
     if (!untitled_ && session_.IsReadOnly()) name += QLatin1Char(' ') + CatalogText(98023);
     // [*] shows the modified mark while the window is modified.
     setWindowTitle(tr("%1[*] - taghost").arg(name));
+    // A project looked at read-only cannot be saved into: only Save As can keep its changes.
+    saveAction_->setEnabled(untitled_ || !session_.IsReadOnly());
 }
 
 void TagHostWindow::UpdateChannelMenus() {
@@ -289,6 +310,7 @@ void TagHostWindow::RefreshView() {
     if (UnreadableCompanion(session_.Files().journal) != nullptr)
         counts = CatalogText(96006) + QStringLiteral(" · ") + counts;
     counts_->setText(counts);
+    startHint_->setVisible(model_.Rows().empty());
     watcher_->Watch(model_.Rows());
 }
 
@@ -300,17 +322,16 @@ void TagHostWindow::SourceFilesChanged() {
         const TagListRow& row = model_.Rows()[i];
         if (row.state.state == before[i]) continue;
         const QString name = QString::fromStdWString(row.name);
-        Log(tr("%1: the source file %2 changed on disk; now %3")
-                .arg(name, QDir::toNativeSeparators(QString::fromStdWString(row.sourcePath)),
-                     tr(hostsession::SourceStateWord(row.state.state))));
-        statusBar()->showMessage(tr("The source file of %1 changed: update its tags with F5").arg(name),
-                                 8000);
+        Log(CatalogText(96203).arg(name, QDir::toNativeSeparators(QString::fromStdWString(row.sourcePath)),
+                                   tr(hostsession::SourceStateWord(row.state.state))));
+        // What is true now, and what helps: F5 mends a changed file, not a missing one.
+        statusBar()->showMessage(CatalogText(SourceStateAdvice(row.state.state)).arg(name), 8000);
     }
 }
 
 void TagHostWindow::NewProject() {
     StartUntitled();
-    Log(tr("New project"));
+    Log(CatalogText(96204));
 }
 
 void TagHostWindow::StartUntitled() {
@@ -344,9 +365,9 @@ hostsession::Result TagHostWindow::OpenProjectLogged(const std::filesystem::path
         UpdateChannelMenus();
         RememberRecent(file);
     }
-    ShowResult(options.readOnly ? tr("Opened %1 read-only").arg(FromPath(file))
-                                : tr("Opened %1").arg(FromPath(file)),
-               result);
+    ShowResult(
+        options.readOnly ? CatalogText(96205).arg(FromPath(file)) : CatalogText(96206).arg(FromPath(file)),
+        result);
     RefreshView();
     if (result) LogListStates();
     if (result) WarnUnreadableFiles();
@@ -356,7 +377,7 @@ hostsession::Result TagHostWindow::OpenProjectLogged(const std::filesystem::path
 hostsession::Result TagHostWindow::OpenProjectAsking(const std::filesystem::path& file) {
     const auto result = OpenProjectLogged(file, {}, true);
     if (!result.lockRefused) return result;
-    if (!AskOpenReadOnly(this, result)) {
+    if (!AskOpenReadOnly(this, result, file)) {
         ShowResult(QString(), result);
         return result;
     }
@@ -368,11 +389,11 @@ hostsession::Result TagHostWindow::OpenProjectAsking(const std::filesystem::path
 hostsession::Result TagHostWindow::SaveProject(const hostsession::SaveOptions& options) {
     if (untitled_) return {"the project has no file yet: use Save Project As", {}};
     const auto result = SaveKeepingPainted(session_.ProjectFile(), [&] { return session_.Save(options); });
-    ShowResult(tr("Saved %1").arg(FromPath(session_.ProjectFile())), result);
+    ShowResult(CatalogText(96207).arg(FromPath(session_.ProjectFile())), result);
     if (result) {
         setWindowModified(false);
         RefreshView();  // a replaced damaged file is no longer one
-        statusBar()->showMessage(tr("Project saved"), 5000);
+        statusBar()->showMessage(CatalogText(96208), 5000);
     }
     return result;
 }
@@ -383,10 +404,10 @@ hostsession::Result TagHostWindow::SaveProjectAs(const std::filesystem::path& fi
         untitled_ = false;
         setWindowModified(false);
         RememberRecent(file);
-        statusBar()->showMessage(tr("Project saved"), 5000);
+        statusBar()->showMessage(CatalogText(96208), 5000);
     }
     UpdateTitle();
-    ShowResult(tr("Saved %1").arg(FromPath(file)), result);
+    ShowResult(CatalogText(96207).arg(FromPath(file)), result);
     return result;
 }
 
@@ -405,18 +426,21 @@ hostsession::Result TagHostWindow::SaveKeepingPainted(const std::filesystem::pat
 
 bool TagHostWindow::MaybeSave() {
     if (!isWindowModified()) return true;
-    const QString name = untitled_ ? tr("Untitled") : QFileInfo(FromPath(session_.ProjectFile())).fileName();
-    QMessageBox box(QMessageBox::Warning, tr("Unsaved Changes"),
-                    tr("The project %1 has changes that are not saved.").arg(name),
+    const QString name =
+        untitled_ ? CatalogText(96123) : QFileInfo(FromPath(session_.ProjectFile())).fileName();
+    QMessageBox box(QMessageBox::Warning, CatalogText(96124), CatalogText(96125).arg(name),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
-    box.setInformativeText(tr("Save them before you go on? Discarded changes are lost."));
+    box.setInformativeText(CatalogText(96126));
+    // Qt names the buttons in the session's language; the keyboard reaches them by their letters.
+    GiveMnemonic(box.button(QMessageBox::Save), QLatin1Char('S'));
+    GiveMnemonic(box.button(QMessageBox::Discard), QLatin1Char('D'));
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);
     switch (box.exec()) {
         case QMessageBox::Save:
             return OnSave();
         case QMessageBox::Discard:
-            Log(tr("Unsaved changes discarded"));
+            Log(CatalogText(96209));
             return true;
         default:
             return false;
@@ -443,27 +467,36 @@ void TagHostWindow::OnNew() {
 void TagHostWindow::OnOpen() {
     if (!MaybeSave()) return;
     const QString file =
-        QFileDialog::getOpenFileName(this, tr("Open Project"), StartFolder(), tr(kProjectFilter));
+        QFileDialog::getOpenFileName(this, CatalogText(96131), StartFolder(), CatalogText(96133));
     if (file.isEmpty()) return;
     const auto result = OpenProjectAsking(ToPath(file));
-    if (!result) QMessageBox::warning(this, tr("Open Project"), QString::fromStdString(result.error));
+    // A project in use was asked about already: the answer No is not asked again.
+    if (!result && !result.lockRefused)
+        QMessageBox::warning(this, CatalogText(96131), QString::fromStdString(result.error));
 }
 
 void TagHostWindow::OpenFromMenu(const QString& file) {
     if (!MaybeSave()) return;
     const auto result = OpenProjectAsking(ToPath(file));
-    if (!result) QMessageBox::warning(this, tr("Open Project"), QString::fromStdString(result.error));
+    if (!result && !result.lockRefused)
+        QMessageBox::warning(this, CatalogText(96131), QString::fromStdString(result.error));
 }
 
 bool TagHostWindow::OnSave() {
     if (untitled_) return OnSaveAs();
+    if (session_.IsReadOnly()) {
+        const QString folder =
+            QDir::toNativeSeparators(QFileInfo(FromPath(session_.ProjectFile())).absolutePath());
+        QMessageBox::information(this, CatalogText(96132), CatalogText(96155).arg(folder));
+        return false;
+    }
     hostsession::SaveOptions options;
     if (!session_.IsReadOnly() && !session_.Unreadable().empty()) {
         if (!AskOverwriteUnreadable(this, session_.Unreadable(), session_.Files().journal)) return false;
         options.overwriteUnreadable = true;
     }
     const auto result = SaveProject(options);
-    if (!result) QMessageBox::warning(this, tr("Save Project"), QString::fromStdString(result.error));
+    if (!result) QMessageBox::warning(this, CatalogText(96132), QString::fromStdString(result.error));
     return result.ok();
 }
 
@@ -471,10 +504,10 @@ bool TagHostWindow::OnSaveAs() {
     const QString start = untitled_ ? QDir(StartFolder()).filePath(QStringLiteral("untitled.vxproj"))
                                     : FromPath(session_.ProjectFile());
     const QString file =
-        AskSaveFileName(this, tr("Save Project As"), start, tr(kProjectFilter), QStringLiteral("vxproj"));
+        AskSaveFileName(this, CatalogText(96130), start, CatalogText(96133), QStringLiteral("vxproj"));
     if (file.isEmpty()) return false;
     const auto result = SaveProjectAs(ToPath(file));
-    if (!result) QMessageBox::warning(this, tr("Save Project"), QString::fromStdString(result.error));
+    if (!result) QMessageBox::warning(this, CatalogText(96132), QString::fromStdString(result.error));
     return result.ok();
 }
 
@@ -491,9 +524,11 @@ bool TagHostWindow::event(QEvent* event) {
 
     const std::intptr_t answer = messages_.Receive(message->Message(), message->WParam(), message->LParam());
     message->SetResult(answer);
-    Log(QString::fromStdString(DescribeMessage(messages_.Messages().back())));
+    // What happened first; the message itself after it, for whoever builds a host.
+    const ReceivedMessage& received = messages_.Messages().back();
+    Log(CatalogText(96164).arg(MessageLogLine(received), QString::fromStdString(DescribeMessage(received))));
     if (message->Message() == devodi2::kHostMessageTagListsChanged) {
-        statusBar()->showMessage(tr("The tag lists were changed in the Tag Manager"), 5000);
+        statusBar()->showMessage(CatalogText(96160), 5000);
     }
     if (answer != 0) {
         if (const HelpTopic* topic = FindHelpTopic(static_cast<int>(message->LParam()))) ShowHelp(*topic);

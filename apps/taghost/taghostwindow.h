@@ -20,6 +20,7 @@
 #include "apps/taghost/hostlistmodel.h"
 #include "apps/taghost/hostmessagelog.h"
 
+class QAction;
 class QActionGroup;
 class QDockWidget;
 class QLabel;
@@ -62,6 +63,11 @@ public:
     // tag manager's order puts it; then loads its tags. False (after telling the user why) when it
     // cannot be added.
     bool AddSourceFile(const std::filesystem::path& file);
+
+    // Points list `index` at its export where it now lies (a moved or renamed file), keeping its name,
+    // channel and route, and loads its tags from there. False (after telling the user why) for a file
+    // that is no tag export, or one another list of the same channel and route reads.
+    bool LocateSource(std::uint32_t index, const std::filesystem::path& file);
 
     const HostMessageLog& MessageLog() const { return messages_; }
     const HostListModel& Model() const { return model_; }
@@ -124,6 +130,8 @@ private:
     bool OnSave();
     bool OnSaveAs();
     void OnUpdateSelected();
+    // Points the selected list at its export where it now lies, and loads its tags from there.
+    void OnLocateSource();
     void OnWriteTagData();
     void OnReadTagData();
 
@@ -140,6 +148,8 @@ private:
     TagChangesView* changes_ = nullptr;
     QDockWidget* changesDock_ = nullptr;
     QMenu* recentMenu_ = nullptr;
+    QAction* saveAction_ = nullptr;
+    QLabel* startHint_ = nullptr;
     SourceWatcher* watcher_ = nullptr;
     std::array<QActionGroup*, 4> channelPlcs_{};
 };

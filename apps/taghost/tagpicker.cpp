@@ -1,5 +1,7 @@
 #include "apps/taghost/tagpicker.h"
 
+#include "apps/taghost/catalogtext.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -14,34 +16,35 @@ namespace taghost {
 QString DataTypeName(ZozUdez2DataType type) {
     switch (type) {
         case zozudez2_bit:
-            return QObject::tr("Bit (BOOL tags, or a bit of an INT tag)");
+            return CatalogText(96190);
         case zozudez2_word:
-            return QObject::tr("Word (INT tags)");
+            return CatalogText(96191);
         case zozudez2_word_unsigned:
-            return QObject::tr("Unsigned word (INT tags)");
+            return CatalogText(96192);
         case zozudez2_word_bcd:
-            return QObject::tr("BCD word (INT tags)");
+            return CatalogText(96193);
         case zozudez2_dword:
-            return QObject::tr("Double word (DINT, REAL tags)");
+            return CatalogText(96194);
         case zozudez2_dword_unsigned:
-            return QObject::tr("Unsigned double word (DINT, REAL tags)");
+            return CatalogText(96195);
         case zozudez2_dword_bcd:
-            return QObject::tr("BCD double word (DINT, REAL tags)");
+            return CatalogText(96196);
         case zozudez2_float:
-            return QObject::tr("Float (DINT, REAL tags)");
+            return CatalogText(96197);
         case zozudez2_string:
-            return QObject::tr("String (STRING, INT tags)");
+            return CatalogText(96198);
     }
-    return QObject::tr("Value %1").arg(static_cast<int>(type));
+    return CatalogText(96199).arg(static_cast<int>(type));
 }
 
 TagPickerDialog::TagPickerDialog(TagPickerState& state, QWidget* helpWindow, QWidget* parent)
     : QDialog(parent), state_(state), helpWindow_(helpWindow) {
     setObjectName(QStringLiteral("tagpicker"));
-    setWindowTitle(tr("Pick a Tag"));
+    setWindowTitle(CatalogText(96170));
 
     channel_ = new QComboBox(this);
-    for (int channel = 1; channel <= 4; ++channel) channel_->addItem(tr("Channel %1").arg(channel), channel);
+    for (int channel = 1; channel <= 4; ++channel)
+        channel_->addItem(CatalogText(96171).arg(channel), channel);
     dataType_ = new QComboBox(this);
     for (int value = zozudez2_bit; value <= zozudez2_string; ++value) {
         const auto type = static_cast<ZozUdez2DataType>(value);
@@ -58,22 +61,23 @@ TagPickerDialog::TagPickerDialog(TagPickerState& state, QWidget* helpWindow, QWi
     tagName_->setObjectName(QStringLiteral("tagName"));
     bitNumber_->setObjectName(QStringLiteral("bitNumber"));
     bitNumber_->setRange(-1, 65535);
-    bitNumber_->setSpecialValueText(tr("none (-1)"));
+    bitNumber_->setSpecialValueText(CatalogText(96181));
     result_ = new QLabel(this);
     result_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto* form = new QFormLayout;
-    form->addRow(tr("Channel:"), channel_);
-    form->addRow(tr("Data type:"), dataType_);
-    form->addRow(tr("Browser caption:"), caption_);
-    form->addRow(new QLabel(tr("<b>Choice passed to the browser, replaced by what it returns</b>"), this));
-    form->addRow(tr("Segment:"), segment_);
-    form->addRow(tr("Tag name:"), tagName_);
-    form->addRow(tr("Bit number:"), bitNumber_);
-    form->addRow(tr("Last result:"), result_);
+    form->addRow(CatalogText(96172), channel_);
+    form->addRow(CatalogText(96173), dataType_);
+    form->addRow(CatalogText(96174), caption_);
+    form->addRow(new QLabel(QStringLiteral("<b>%1</b>").arg(CatalogText(96175).toHtmlEscaped()), this));
+    form->addRow(CatalogText(96176), segment_);
+    form->addRow(CatalogText(96177), tagName_);
+    form->addRow(CatalogText(96178), bitNumber_);
+    form->addRow(CatalogText(96179), result_);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    QPushButton* browse = buttons->addButton(tr("&Browse Tags..."), QDialogButtonBox::ActionRole);
+    QPushButton* browse = buttons->addButton(CatalogText(96180), QDialogButtonBox::ActionRole);
+    buttons->button(QDialogButtonBox::Close)->setText(CatalogText(96187));
     browse->setDefault(true);
     connect(browse, &QPushButton::clicked, this, &TagPickerDialog::Browse);
     connect(buttons, &QDialogButtonBox::rejected, this, [this] {
@@ -105,12 +109,14 @@ void TagPickerDialog::ShowState() {
     tagName_->setText(QString::fromStdWString(state_.info.tagName));
     bitNumber_->setValue(state_.info.bitNumber);
     if (state_.lastResult < 0) {
-        result_->setText(tr("(the browser has not been opened yet)"));
+        result_->setText(CatalogText(96182));
+    } else if (state_.lastResult != 1) {
+        result_->setText(CatalogText(96185));
+    } else if (state_.alternateClose != 0) {
+        // Named as its button is, without the mnemonic.
+        result_->setText(CatalogText(96184).arg(CatalogText(51183623).remove(QLatin1Char('&'))));
     } else {
-        result_->setText(tr("%1 (%2), alternate close %3")
-                             .arg(state_.lastResult)
-                             .arg(state_.lastResult == 1 ? tr("a tag was chosen") : tr("nothing chosen"))
-                             .arg(state_.alternateClose));
+        result_->setText(CatalogText(96183));
     }
 }
 

@@ -12,6 +12,8 @@
 
 #include "devodi2/zozudez2.h"
 
+#include "platform/langmgr/langstring.h"
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -23,10 +25,10 @@ namespace taghost {
 struct TagPickerState {
     int channel = 1;
     ZozUdez2DataType dataType = zozudez2_bit;
-    std::wstring caption = L"Select a Tag";
-    STTagDialogInfo info;    // goes into the browser; replaced by what came back on OK
-    int lastResult = -1;     // the browser's last result; -1 before the first
-    int alternateClose = 0;  // the browser's last alternate-close flag
+    std::wstring caption = LoadLangString(96186);  // "Select a Tag"
+    STTagDialogInfo info;                          // goes into the browser; replaced by what came back on OK
+    int lastResult = -1;                           // the browser's last result; -1 before the first
+    int alternateClose = 0;                        // the browser's last alternate-close flag
 };
 
 // The names taghost shows for the nine data-type values.

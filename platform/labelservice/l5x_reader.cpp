@@ -276,12 +276,11 @@ private:
 };
 
 // The declarations are views of the document, which is released once the labels are built.
-ReadResult ReadDocument(pugi::xml_document& document, const pugi::xml_parse_result& parsed,
+ReadResult ReadDocument(pugi::xml_document& document, const pugi::xml_parse_result& parsed, std::size_t size,
                         const ReadOptions& options, std::uint64_t mostTags) {
     ReadResult result;
     if (!parsed) {
-        result.error = std::string("not well-formed XML: ") + parsed.description() + " at byte " +
-                       std::to_string(parsed.offset);
+        result.error = NotWellFormed(parsed, size);
         return result;
     }
     for (const auto child : document.children()) {
@@ -335,7 +334,7 @@ ReadResult ReadL5xInPlace(std::span<char> bytes, const ReadOptions& options) {
     pugi::xml_document document;
     const auto parsed =
         document.load_buffer_inplace(bytes.data(), bytes.size(), kXmlParseOptions, pugi::encoding_auto);
-    return ReadDocument(document, parsed, options, TagRoom(bytes.size(), marks));
+    return ReadDocument(document, parsed, bytes.size(), options, TagRoom(bytes.size(), marks));
 }
 
 }  // namespace labelservice

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -55,6 +56,15 @@ public:
     // rather than a whole controller), what it is, such as "a Routine export (Fill)"; else empty.
     const std::string& LastComponent() const { return lastComponent_; }
 
+    // Why the last LoadLabels of a source failed, and the file's last-write time then. It is part of
+    // the source record, so it survives a restart; a successful load forgets it.
+    struct ReadFailure {
+        std::uint64_t fileTime = 0;
+        std::string reason;
+    };
+    std::optional<ReadFailure> RecordedFailure(int channel, const wchar_t* segment,
+                                               const wchar_t* sourcePath) const;
+
     // The record of registered and loaded sources, which a host keeps between runs (beside its
     // project). Saving replaces the file atomically. Both return false and set error on failure;
     // a failed load leaves the record as it was.
@@ -62,7 +72,10 @@ public:
     // The bytes SaveSourceRecord writes, for a host that saves them together with other files.
     std::string SourceRecordText() const;
     bool LoadSourceRecord(const std::wstring& file, std::string& error);
-    void ClearSourceRecord() { record_.clear(); }
+    void ClearSourceRecord() {
+        record_.clear();
+        failures_.clear();
+    }
     // Gives every recorded source the path `rename` makes of it (a project folder that moved).
     void RenameRecordedSources(const std::function<void(std::wstring& path)>& rename);
 
@@ -71,7 +84,12 @@ protected:
 
 private:
     using SourceKey = std::tuple<int, std::wstring, std::wstring>;  // channel, segment, source path
+    // Records a failed load with its reason (LastError) and returns 0.
+    int Failed(const SourceKey& key, std::uint64_t fileTime, std::string error);
+    static std::optional<std::pair<SourceKey, ReadFailure>> ParseFailure(const std::string& fields);
+
     std::map<SourceKey, std::uint64_t> record_;
+    std::map<SourceKey, ReadFailure> failures_;
     std::string lastError_;
     std::string lastComponent_;
 };

@@ -10,6 +10,12 @@
 
 namespace labelservice {
 
+// The bytes from the first that is not white space (blank, tab, line end) on.
+std::string_view SkipLeadingSpace(std::string_view bytes);
+// The name of the first element of XML that starts at `start` ('<'), past the declaration, comments,
+// processing instructions and white space; empty when none is found.
+std::string_view RootElementName(std::string_view start);
+
 ReadResult ReadCsv(std::string_view bytes, const ReadOptions& options);
 ReadResult ReadL5x(std::string_view bytes, const ReadOptions& options);
 // Parses the bytes where they lie, changing them.

@@ -2,6 +2,7 @@
 
 #include "platform/fileapi/fileapi.h"
 #include "platform/fileapi/wholefile.h"
+#include "platform/labelservice/exportsniff.h"
 #include "platform/labelservice/labelservice.h"
 #include "platform/labelservice/tagexport.h"
 #include "platform/text/tagtext.h"
@@ -53,6 +54,7 @@ int CVIROdozovAzaza::LoadLabels(CVIROdozovAzazaContainer* container, int channel
     lastComponent_.clear();
     const std::wstring path = OrEmpty(sourcePath);
     const std::string native = fileapi::NativePath(path);
+    const SourceKey key{channel, OrEmpty(segment), path};
     if (container == nullptr) {
         lastError_ = "no container to load into";
         return 0;
@@ -64,33 +66,47 @@ int CVIROdozovAzaza::LoadLabels(CVIROdozovAzazaContainer* container, int channel
     const fileapi::WholeFileResult read = fileapi::ReadWholeFile(native, kSourceRule, source);
     if (!read) {
         lastError_ = fileapi::RefusalLine(native, kSourceRule, read);
+        if (timeBefore) failures_[key] = {*timeBefore, lastError_};
         return 0;
     }
     if (!timeBefore) {
         lastError_ = native + ": cannot read the file's last-write time";
         return 0;
     }
+    if (const labelservice::ExportSniff sniff =
+            labelservice::SniffTagExport(fileapi::FileName(path), source.View());
+        !sniff.MaybeExport()) {
+        return Failed(key, *timeBefore, native + ": " + labelservice::DescribeSniff(sniff));
+    }
     const auto format = labelservice::DetectFormat(fileapi::FileName(path), source.View());
     labelservice::ReadOptions options;
     options.language = PreferredLanguage();
     labelservice::ReadResult result =
         labelservice::ReadTagExportInPlace({source.data.get(), source.size}, format, options);
-    if (!result.ok) {
-        lastError_ = native + ": " + result.error;
-        return 0;
-    }
+    if (!result.ok) return Failed(key, *timeBefore, native + ": " + result.error);
     // What a list takes must read back whole from the tag data file, which holds it to the same limits.
     std::string refusal = labelservice::ListTextExcess(result.labels.textChars, result.labels.size());
     if (refusal.empty()) refusal = labelservice::LabelTextTooLong(result.labels);
-    if (!refusal.empty()) {
-        lastError_ = native + ": " + refusal;
-        return 0;
-    }
+    if (!refusal.empty()) return Failed(key, *timeBefore, native + ": " + refusal);
     // The labels are handed over, not copied: nothing here needs them afterwards.
     container->TakeBatch(result.labels);
-    record_[{channel, OrEmpty(segment), path}] = *timeBefore;
+    record_[key] = *timeBefore;
+    failures_.erase(key);
     lastComponent_ = result.component;
     return 1;
+}
+
+int CVIROdozovAzaza::Failed(const SourceKey& key, std::uint64_t fileTime, std::string error) {
+    lastError_ = std::move(error);
+    failures_[key] = {fileTime, lastError_};
+    return 0;
+}
+
+std::optional<CVIROdozovAzaza::ReadFailure> CVIROdozovAzaza::RecordedFailure(
+    int channel, const wchar_t* segment, const wchar_t* sourcePath) const {
+    const auto it = failures_.find({channel, OrEmpty(segment), OrEmpty(sourcePath)});
+    if (it == failures_.end()) return std::nullopt;
+    return it->second;
 }
 
 void CVIROdozovAzazaContainer::TakeBatch(labelservice::LabelBatch& labels) {

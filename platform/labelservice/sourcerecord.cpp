@@ -1,5 +1,7 @@
 // The service's record of loaded sources, kept in a small UTF-8 text file: one line per source,
-// "time<TAB>channel<TAB>segment<TAB>path", segment and path with backslash escapes.
+// "time<TAB>channel<TAB>segment<TAB>path", segment and path with backslash escapes. A source whose
+// last load failed adds "#failed<TAB>time<TAB>channel<TAB>segment<TAB>path<TAB>reason": a comment to
+// readers that know only the first form, so their records stay as they were.
 
 #include <cerrno>
 #include <cstdint>
@@ -8,6 +10,7 @@
 #include <span>
 #include <sstream>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/fileapi/fileapi.h"
 #include "platform/fileapi/filereplace.h"
@@ -19,6 +22,7 @@
 namespace {
 
 constexpr std::string_view kHeader = "# DevOdi2 label service source record v1";
+constexpr std::string_view kFailurePrefix = "#failed\t";
 
 // The header comes first: an empty or foreign file is not an empty record.
 const char* CheckHeader(std::string_view first) {
@@ -48,6 +52,23 @@ std::vector<std::string> SplitTabs(const std::string& line) {
 
 }  // namespace
 
+// "time<TAB>channel<TAB>segment<TAB>path<TAB>reason" of a failure line; nothing when it is damaged.
+std::optional<std::pair<CVIROdozovAzaza::SourceKey, CVIROdozovAzaza::ReadFailure>>
+CVIROdozovAzaza::ParseFailure(const std::string& fields) {
+    const auto parts = SplitTabs(fields);
+    if (parts.size() != 5 || !IsNumber(parts[0], false) || !IsNumber(parts[1], true)) return std::nullopt;
+    const auto segment = text::UnescapeBackslashes(parts[2]);
+    const auto path = text::UnescapeBackslashes(parts[3]);
+    auto reason = text::UnescapeBackslashes(parts[4]);
+    if (!segment || !path || !reason) return std::nullopt;
+    try {
+        const SourceKey key{std::stoi(parts[1]), text::FromUtf8(*segment), text::PathFromBytes(*path)};
+        return std::pair{key, ReadFailure{std::stoull(parts[0]), std::move(*reason)}};
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 std::string CVIROdozovAzaza::SourceRecordText() const {
     std::ostringstream out;
     out << kHeader << '\n';
@@ -55,6 +76,13 @@ std::string CVIROdozovAzaza::SourceRecordText() const {
         const auto& [channel, segment, path] = key;
         out << time << '\t' << channel << '\t' << text::EscapeBackslashes(text::ToUtf8(segment)) << '\t'
             << text::EscapeBackslashes(text::PathToBytes(path)) << '\n';
+    }
+    for (const auto& [key, failure] : failures_) {
+        const auto& [channel, segment, path] = key;
+        out << kFailurePrefix << failure.fileTime << '\t' << channel << '\t'
+            << text::EscapeBackslashes(text::ToUtf8(segment)) << '\t'
+            << text::EscapeBackslashes(text::PathToBytes(path)) << '\t'
+            << text::EscapeBackslashes(failure.reason) << '\n';
     }
     return out.str();
 }
@@ -79,6 +107,7 @@ bool CVIROdozovAzaza::LoadSourceRecord(const std::wstring& file, std::string& er
         return false;
     }
     decltype(record_) loaded;
+    decltype(failures_) failed;
     std::string_view rest = content.View();
     std::string line;
     // The next line without its line end; false at the end of the file.
@@ -97,6 +126,12 @@ bool CVIROdozovAzaza::LoadSourceRecord(const std::wstring& file, std::string& er
     while (nextLine()) {
         ++lineNumber;
         if (line.ends_with('\r')) line.pop_back();
+        if (line.starts_with(kFailurePrefix)) {
+            // Only a note: one that cannot be read is left out rather than refusing the record.
+            if (auto failure = ParseFailure(line.substr(kFailurePrefix.size())))
+                failed.insert(std::move(*failure));
+            continue;
+        }
         if (line.empty() || line[0] == '#') continue;
         const auto fields = SplitTabs(line);
         std::optional<std::string> segment;
@@ -124,15 +159,20 @@ bool CVIROdozovAzaza::LoadSourceRecord(const std::wstring& file, std::string& er
         loaded[{channel, text::FromUtf8(*segment), text::PathFromBytes(*path)}] = time;
     }
     record_ = std::move(loaded);
+    failures_ = std::move(failed);
     return true;
 }
 
 void CVIROdozovAzaza::RenameRecordedSources(const std::function<void(std::wstring& path)>& rename) {
-    decltype(record_) renamed;
-    for (const auto& [key, time] : record_) {
-        SourceKey moved = key;
-        rename(std::get<2>(moved));
-        renamed[moved] = time;
-    }
-    record_ = std::move(renamed);
+    const auto renamed = [&rename](const auto& records) {
+        std::remove_cvref_t<decltype(records)> moved;
+        for (const auto& [key, value] : records) {
+            SourceKey to = key;
+            rename(std::get<2>(to));
+            moved[to] = value;
+        }
+        return moved;
+    };
+    record_ = renamed(record_);
+    failures_ = renamed(failures_);
 }

@@ -18,13 +18,18 @@ std::wstring LowerExtension(std::wstring_view fileName) {
     return extension;
 }
 
+std::string_view WithoutPrefix(std::string_view name) {
+    const auto colon = name.rfind(':');
+    return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+}  // namespace
+
 std::string_view SkipLeadingSpace(std::string_view bytes) {
     const auto first = bytes.find_first_not_of(" \t\r\n");
     return first == std::string_view::npos ? std::string_view{} : bytes.substr(first);
 }
 
-// The name of the first element of XML that starts at `start` ('<'), past the declaration, comments,
-// processing instructions and white space; empty when none is found.
 std::string_view RootElementName(std::string_view start) {
     std::size_t at = 0;
     while (at < start.size() && start[at] == '<') {
@@ -47,13 +52,6 @@ std::string_view RootElementName(std::string_view start) {
     }
     return {};
 }
-
-std::string_view WithoutPrefix(std::string_view name) {
-    const auto colon = name.rfind(':');
-    return colon == std::string_view::npos ? name : name.substr(colon + 1);
-}
-
-}  // namespace
 
 ExportFormat DetectFormat(std::wstring_view fileName, std::string_view bytes) {
     const std::string_view start = SkipLeadingSpace(StripUtf8Bom(bytes));

@@ -1,5 +1,7 @@
 #include "platform/labelservice/xml_bounds.h"
 
+#include <cctype>
+
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -10,10 +12,10 @@ namespace {
 // A document node takes about this much memory; no node of the document is shorter than "<a/>".
 constexpr std::uint64_t kNodeBytes = 64;
 
-bool Checked(pugi::xml_document& document, const pugi::xml_parse_result& parsed, std::string& error) {
+bool Checked(pugi::xml_document& document, const pugi::xml_parse_result& parsed, std::size_t size,
+             std::string& error) {
     if (!parsed) {
-        error = std::string("not well-formed XML: ") + parsed.description() + " at byte " +
-                std::to_string(parsed.offset);
+        error = NotWellFormed(parsed, size);
         return false;
     }
     for (const auto child : document.children()) {
@@ -26,6 +28,19 @@ bool Checked(pugi::xml_document& document, const pugi::xml_parse_result& parsed,
 }
 
 }  // namespace
+
+std::string NotWellFormed(const pugi::xml_parse_result& parsed, std::size_t size) {
+    std::string detail = parsed.description();
+    if (!detail.empty()) detail[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(detail[0])));
+    const auto at = static_cast<std::size_t>(parsed.offset);
+    // A file cut short (copied or saved in part) ends inside its XML: the parser stops at its end.
+    if (at + 1 >= size) {
+        return "not well-formed XML: the file ends in the middle of its XML, after " + std::to_string(size) +
+               " bytes (" + detail + "); it was cut short: export it again, or copy it whole";
+    }
+    return "not well-formed XML: the file is damaged at byte " + std::to_string(at) + " of " +
+           std::to_string(size) + " (" + detail + "); export it again";
+}
 
 XmlMarks CountXmlMarks(std::string_view bytes) {
     XmlMarks marks;
@@ -64,13 +79,13 @@ bool XmlNodesFit(std::string_view bytes, const XmlMarks& marks, std::string& err
 bool ParseXmlInPlace(pugi::xml_document& document, std::span<char> bytes, std::string& error) {
     const auto parsed =
         document.load_buffer_inplace(bytes.data(), bytes.size(), kXmlParseOptions, pugi::encoding_auto);
-    return Checked(document, parsed, error);
+    return Checked(document, parsed, bytes.size(), error);
 }
 
 bool ParseXml(pugi::xml_document& document, std::string_view bytes, std::string& error) {
     const auto parsed =
         document.load_buffer(bytes.data(), bytes.size(), kXmlParseOptions, pugi::encoding_auto);
-    return Checked(document, parsed, error);
+    return Checked(document, parsed, bytes.size(), error);
 }
 
 }  // namespace labelservice

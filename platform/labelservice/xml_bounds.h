@@ -33,6 +33,10 @@ XmlMarks CountXmlMarks(std::string_view bytes);
 // parse, every '<' as a node (a closing tag's stands for the text before it). Sets error when not.
 bool XmlNodesFit(std::string_view bytes, const XmlMarks& marks, std::string& error);
 
+// Why XML of `size` bytes did not parse, in a user's words: where it breaks off or is damaged, and
+// what helps; the parser's own description follows in parentheses. "not well-formed XML: ..."
+std::string NotWellFormed(const pugi::xml_parse_result& parsed, std::size_t size);
+
 // Parses bytes that the reader may change, where they lie, after XmlNodesFit. False with error set
 // when the XML is not well-formed or has a document type declaration.
 bool ParseXmlInPlace(pugi::xml_document& document, std::span<char> bytes, std::string& error);

@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -75,6 +76,11 @@ RouteDialog::RouteDialog(const VxPlcIF& plc, int channelIndex, const RouteAddres
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);
+    // The dialog takes its fixed size from its fields; the title bar must still show the whole caption
+    // (with room for the window manager's icon and buttons), or the channel is cut off.
+    constexpr int kTitleBarExtras = 140;
+    layout->addItem(new QSpacerItem(fontMetrics().horizontalAdvance(windowTitle()) + kTitleBarExtras, 0,
+                                    QSizePolicy::Fixed, QSizePolicy::Minimum));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     ShowRoute(FormatRouteText(route) ? route : RouteAddress{});

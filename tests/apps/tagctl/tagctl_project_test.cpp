@@ -13,9 +13,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "apps/hostsession/projectlock.h"
 #include "apps/tagctl/jsontext.h"
 #include "support/testsupport.h"
 
@@ -583,6 +585,68 @@ TEST_F(TagctlProjectTest, AProjectFileThroughABindMountIsTheSameFile) {
         EXPECT_NE(write.err.find(": is the project's"), std::string::npos) << write.err;
     }
     EXPECT_FALSE(std::filesystem::exists(project + ".journal"));
+}
+
+}  // namespace
+
+namespace {
+
+// A command that finds the project held says so at once and waits as long as --lock-wait says.
+TEST_F(TagctlProjectTest, AHeldProjectIsSaidAtOnceAndTheWaitIsTheScriptsChoice) {
+    CreateWithTwoLists();
+    hostsession::ProjectLock held;
+    std::string error;
+    ASSERT_EQ(held.Acquire(project, {}, error), hostsession::ProjectLock::locked) << error;
+    struct WaitCase {
+        const char* wait;
+        const char* said;     // a line said before failing, or "" for none
+        const char* failure;  // the last line
+    };
+    const WaitCase cases[] = {
+        {"0.2", "; waiting up to 0.2 s for it (--lock-wait SECONDS)\n", " is in use by "},
+        {"0", "", " is in use by "},
+        {"soon", "", "--lock-wait takes a number of seconds from 0 to 86400, not 'soon'"},
+        {"-1", "", "--lock-wait takes a number of seconds"},
+    };
+    for (const WaitCase& c : cases) {
+        const ProcessResult update = Tagctl({"project-update", project, "--lock-wait", c.wait});
+        EXPECT_NE(update.exitCode, 0) << c.wait;
+        EXPECT_NE(update.err.find(c.failure), std::string::npos) << c.wait << ": " << update.err;
+        if (*c.said != '\0') {
+            EXPECT_NE(update.err.find(c.said), std::string::npos) << c.wait << ": " << update.err;
+            EXPECT_LT(update.err.find(c.said), update.err.rfind(c.failure)) << "said before it fails";
+        } else {
+            EXPECT_EQ(update.err.find("waiting"), std::string::npos) << c.wait << ": " << update.err;
+        }
+    }
+    held.Release();
+    const ProcessResult free = Tagctl({"project-update", project, "--lock-wait", "0"});
+    EXPECT_EQ(free.exitCode, 0) << free.err;
+    EXPECT_EQ(free.err.find("waiting"), std::string::npos) << free.err;
+}
+
+// A source that failed to load stays "unreadable" with its reason in the next run, not "changed".
+TEST_F(TagctlProjectTest, AFailedUpdateIsUnreadableInTheNextRun) {
+    CreateWithTwoLists();
+    Run({"project-update", project});
+    const std::string filler = Source("line3_filler.L5X");
+    std::string bytes;
+    {
+        std::ifstream in(filler, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::ofstream(filler, std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() / 2);
+    EXPECT_NE(Tagctl({"project-update", project}).exitCode, 0);
+    Json lists = Lists();
+    ASSERT_EQ(lists["lists"].size(), 2u);
+    EXPECT_EQ(lists["lists"][1]["source"], "unreadable") << lists.dump();
+    EXPECT_NE(lists["lists"][1]["sourceReason"].get<std::string>().find("line3_filler.L5X: "),
+              std::string::npos)
+        << lists.dump();
+    // Mended, it is changed (to be updated) again.
+    std::ofstream(filler, std::ios::binary | std::ios::trunc) << bytes;
+    lists = Lists();
+    EXPECT_EQ(lists["lists"][1]["source"], "changed") << lists.dump();
 }
 
 }  // namespace

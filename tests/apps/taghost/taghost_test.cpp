@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -40,8 +41,10 @@
 #include "apps/taghost/saveprogress.h"
 #include "apps/taghost/tagchangesview.h"
 #include "apps/taghost/taghostwindow.h"
+#include "apps/taghost/tagpicker.h"
 #include "devodi2/devodi2.h"
 #include "manager/foundation/hostmessage.h"
+#include "platform/langmgr/langstring.h"
 #include "support/dialogharness.h"
 #include "support/testsupport.h"
 
@@ -1009,5 +1012,230 @@ TEST_F(TaghostWindow, QtsOwnButtonsFollowTheSessionLanguage) {
     EXPECT_TRUE(texts.contains(QString::fromUtf8("취소"))) << texts.toStdString();
     EXPECT_FALSE(texts.contains(QStringLiteral("Save"))) << texts.toStdString();
 }
+
+}  // namespace
+
+namespace {
+
+// --- what the window says about files and sources ---------------------------------------------------
+
+// A file whose first bytes show it is no tag export is named at once, whether dropped or added, and
+// no list is made of it.
+TEST_F(TaghostStates, AFileThatIsNoTagExportIsNamedAtOnceAndNotAdded) {
+    struct NotAnExport {
+        const char* file;
+        std::string bytes;
+        const char* said;
+    };
+    const NotAnExport cases[] = {
+        {"picture.CSV", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "it is a PNG image"},
+        {"letter.csv", "Dear all\nThe \"tags\" are attached, as promised.\n", "not a Logix tag export"},
+        {"config.L5X", "<?xml version=\"1.0\"?>\n<configuration/>", "root element <configuration>"},
+    };
+    for (const NotAnExport& c : cases) {
+        const auto file = Write(c.file, c.bytes);
+        const std::size_t rows = window_->Model().Rows().size();
+        auto box = dialogharness::AnswerNextMessageBox(QMessageBox::Ok);
+        EXPECT_FALSE(window_->AddSourceFile(file)) << c.file;
+        EXPECT_TRUE(box->seen) << c.file;
+        EXPECT_TRUE(box->text.contains(QString::fromUtf8(c.said)))
+            << c.file << ": " << box->text.toStdString();
+        EXPECT_EQ(window_->Model().Rows().size(), rows) << c.file;
+        EXPECT_TRUE(LogText().contains(QStringLiteral("not added"))) << c.file;
+    }
+}
+
+// A dropped picture was once ignored without a word: any dropped file is answered.
+TEST_F(TaghostStates, ADroppedPictureIsAnsweredNotIgnored) {
+    const auto picture = Write("photo.png", std::string("\xff\xd8\xff\xe0\0\x10JFIF", 10));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(picture.string()))});
+    const QPoint centre = window_->rect().center();
+    QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window_.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    auto box = dialogharness::AnswerNextMessageBox(QMessageBox::Ok);
+    QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window_.get(), &drop);
+    EXPECT_TRUE(box->seen);
+    EXPECT_TRUE(box->text.contains(QStringLiteral("JPEG"))) << box->text.toStdString();
+    EXPECT_TRUE(window_->Model().Rows().empty());
+}
+
+// A list whose file could not be read is still "unreadable", with the reason, after the project is
+// saved and opened again: not "its tags were never loaded".
+TEST_F(TaghostStates, AReadingFailureSurvivesReopening) {
+    const auto broken =
+        Write("broken.L5X", "<?xml version=\"1.0\"?>\n<RSLogix5000Content SchemaRevision=\"1.0\"");
+    ASSERT_TRUE(window_->AddSourceFile(broken));
+    const std::string reason = Row(L"broken").state.reason;
+    ASSERT_EQ(Row(L"broken").state.state, SourceState::unreadable) << reason;
+    ASSERT_TRUE(window_->SaveProjectAs(demo_.Dir() / "again.vxproj"));
+    window_ = std::make_unique<TagHostWindow>();
+    ASSERT_TRUE(window_->OpenProject(demo_.Dir() / "again.vxproj"));
+    EXPECT_EQ(Row(L"broken").state.state, SourceState::unreadable) << Row(L"broken").state.reason;
+    EXPECT_EQ(Row(L"broken").state.reason, reason);
+}
+
+std::string StatusOf(TagHostWindow& window) {
+    return window.statusBar()->currentMessage().toStdString();
+}
+
+// A source that goes missing is not "changed" (F5 cannot mend it): the status bar says what helps,
+// and says it is back when it is.
+TEST_F(TaghostWindow, AMissingSourceSaysWhatHelpsAndWhenItIsBack) {
+    OpenAndUpdate();
+    const auto packer = demo_.Dir() / "packer.csv";
+    const auto aside = demo_.Dir() / "packer.csv.aside";
+    std::filesystem::rename(packer, aside);
+    for (int i = 0; i < 100 && States()[1] != SourceState::missing; ++i) QTest::qWait(50);
+    ASSERT_EQ(States()[1], SourceState::missing);
+    EXPECT_EQ(StatusOf(*window_),
+              "The source file of Packer is missing: locate the file (Tags > Locate Source File...), or "
+              "remove the list");
+    std::filesystem::rename(aside, packer);
+    for (int i = 0; i < 100 && States()[1] != SourceState::current; ++i) QTest::qWait(50);
+    ASSERT_EQ(States()[1], SourceState::current);
+    EXPECT_EQ(StatusOf(*window_), "The source file of Packer is back, and its tags are up to date");
+    testsupport::SetModificationTime(packer, 1'000'000'000);
+    for (int i = 0; i < 100 && States()[1] != SourceState::changed; ++i) QTest::qWait(50);
+    EXPECT_EQ(StatusOf(*window_), "The source file of Packer changed: update its tags with F5");
+}
+
+// A moved export is found again from the window: the list keeps its name, channel and route, and
+// reads its tags from the new place; what is no export, or another list's file, is refused.
+TEST_F(TaghostWindow, ALocatedSourceIsReadFromItsNewPlace) {
+    OpenAndUpdate();
+    const auto moved = demo_.Dir() / "moved";
+    std::filesystem::create_directory(moved);
+    std::filesystem::rename(demo_.Dir() / "packer.csv", moved / "packer_v2.csv");
+    for (int i = 0; i < 100 && States()[1] != SourceState::missing; ++i) QTest::qWait(50);
+    const std::size_t tags = window_->Model().Rows()[1].tagCount;
+
+    const auto picture = moved / "logo.csv";
+    std::ofstream(picture, std::ios::binary) << std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    {
+        auto box = dialogharness::AnswerNextMessageBox(QMessageBox::Ok);
+        EXPECT_FALSE(window_->LocateSource(1, picture));
+        EXPECT_TRUE(box->seen);
+        EXPECT_TRUE(box->text.contains(QStringLiteral("PNG"))) << box->text.toStdString();
+        EXPECT_EQ(States()[1], SourceState::missing);
+    }
+    ASSERT_TRUE(window_->LocateSource(1, moved / "packer_v2.csv"));
+    const auto& row = window_->Model().Rows()[1];
+    EXPECT_EQ(row.name, L"Packer");
+    EXPECT_EQ(row.sourcePath, (moved / "packer_v2.csv").wstring());
+    EXPECT_EQ(row.state.state, SourceState::current) << row.state.reason;
+    EXPECT_EQ(row.tagCount, tags);
+    EXPECT_TRUE(window_->IsModified());
+}
+
+TEST_F(TaghostWindow, AReadOnlyProjectCannotBeSavedIntoAndSaysWhy) {
+    ASSERT_TRUE(window_->OpenProject(demo_.File()));
+    TagHostWindow second;
+    auto answered = dialogharness::AnswerNextMessageBox(QMessageBox::Yes);
+    ASSERT_TRUE(second.OpenProjectAsking(demo_.File()));
+    EXPECT_TRUE(answered->text.contains(QStringLiteral("is in use by"))) << answered->text.toStdString();
+    QAction* save = nullptr;
+    for (QAction* action : second.findChildren<QAction*>()) {
+        if (action->text() == QStringLiteral("&Save Project")) save = action;
+    }
+    ASSERT_NE(save, nullptr);
+    EXPECT_FALSE(save->isEnabled()) << "nothing can be saved into it";
+    second.NewProject();
+    EXPECT_TRUE(save->isEnabled());
+}
+
+// The log says what happened in people's words; the message itself follows for host builders.
+TEST_F(TaghostWindow, TheLogSaysWhatTheLibraryToldInWords) {
+    EXPECT_EQ(devodi2::SendHostMessage(window_.get(), devodi2::kHostMessageTagListsChanged, 0, 0), 0);
+    EXPECT_TRUE(devodi2::ForwardHelpToHost(nullptr, devodi2::kHelpContextTagManager));
+    const QString log = LogText();
+    EXPECT_TRUE(log.contains(QStringLiteral("The Tag Manager changed the tag lists"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Help asked for: Tag manager (shown in the Help pane)")))
+        << log.toStdString();
+}
+
+// A Korean session is Korean in the window's own texts too: menus, panes and the start hint.
+TEST_F(TaghostWindow, TheWindowsTextsFollowTheSessionLanguage) {
+    for (const char* language : {"en", "ko"}) {
+        dialogharness::ScopedEnv catalogs("DEZODUZUDU_LANG", language);
+        TagHostWindow window;
+        QStringList menus;
+        for (QAction* action : window.menuBar()->actions()) menus << action->text();
+        const QStringList expected = {
+            QString::fromStdWString(LoadLangString(96100)), QString::fromStdWString(LoadLangString(96107)),
+            QString::fromStdWString(LoadLangString(96115)), QString::fromStdWString(LoadLangString(96117))};
+        EXPECT_EQ(menus, expected) << language;
+        auto* hint = window.findChild<QLabel*>(QStringLiteral("startHint"));
+        ASSERT_NE(hint, nullptr);
+        EXPECT_EQ(hint->text(), QString::fromStdWString(LoadLangString(96135))) << language;
+        EXPECT_EQ(window.findChild<QDockWidget*>(QStringLiteral("logDock"))->windowTitle(),
+                  QString::fromStdWString(LoadLangString(96121)));
+    }
+    dialogharness::ScopedEnv catalogs("DEZODUZUDU_LANG", "ko");
+    EXPECT_NE(QString::fromStdWString(LoadLangString(96100)), QStringLiteral("&File"));
+}
+
+// Pictures of the changed windows in each language, every text from the session's catalogs.
+class TaghostWindowScreenshot : public TaghostStates, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        TaghostStates::SetUp();
+        window_.reset();  // made again below, in the session's language
+    }
+};
+
+TEST_P(TaghostWindowScreenshot, OfTheChangedWindows) {
+    if (std::getenv("DEVODI2_SCREENSHOT_DIR") == nullptr) GTEST_SKIP() << "DEVODI2_SCREENSHOT_DIR is not set";
+    const std::string suffix = std::string("-") + GetParam();
+    dialogharness::ScopedEnv catalogs("DEZODUZUDU_LANG", GetParam());
+    const taghost::QtTranslations language(QString::fromUtf8(GetParam()));
+    window_ = std::make_unique<TagHostWindow>();
+    window_->resize(980, 620);
+    window_->show();
+    EXPECT_TRUE(dialogharness::SaveScreenshot(*window_, "taghost-start" + suffix));
+
+    const auto picture = Write("picture.CSV", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    auto saved = std::make_shared<bool>(false);
+    dialogharness::WhenMessageBox([saved, name = "taghost-not-an-export" + suffix](QMessageBox* box) {
+        *saved = dialogharness::SaveScreenshot(*box, name).has_value();
+        box->accept();
+    });
+    EXPECT_FALSE(window_->AddSourceFile(picture));
+    EXPECT_TRUE(*saved);
+
+    ASSERT_TRUE(window_->OpenProject(demo_.File()));
+    ASSERT_EQ(window_->UpdateAllTags().updated, 2);
+    std::filesystem::rename(demo_.Dir() / "packer.csv", demo_.Dir() / "packer.aside");
+    for (int i = 0; i < 100 && window_->Model().Rows()[1].state.state != SourceState::missing; ++i)
+        QTest::qWait(50);
+    EXPECT_TRUE(dialogharness::SaveScreenshot(*window_, "taghost-missing-source" + suffix));
+
+    *saved = false;
+    dialogharness::WhenMessageBox([saved, name = "taghost-save-prompt-words" + suffix](QMessageBox* box) {
+        *saved = dialogharness::SaveScreenshot(*box, name).has_value();
+        box->button(QMessageBox::Cancel)->click();
+    });
+    EXPECT_FALSE(window_->close());
+    EXPECT_TRUE(*saved);
+
+    TagHostWindow second;
+    *saved = false;
+    dialogharness::WhenMessageBox([saved, name = "taghost-in-use" + suffix](QMessageBox* box) {
+        *saved = dialogharness::SaveScreenshot(*box, name).has_value();
+        box->button(QMessageBox::No)->click();
+    });
+    EXPECT_FALSE(second.OpenProjectAsking(demo_.File()));
+    EXPECT_TRUE(*saved);
+
+    taghost::TagPickerState state;
+    taghost::TagPickerDialog picker(state, window_.get(), window_.get());
+    picker.show();
+    EXPECT_TRUE(dialogharness::SaveScreenshot(picker, "taghost-pick-a-tag" + suffix));
+    window_->setWindowModified(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TaghostWindowScreenshot, ::testing::Values("en", "ko"));
 
 }  // namespace

@@ -500,3 +500,52 @@ TEST_P(ImportHelp, F1AsksTheHostWithTheCallersContext) {
 INSTANTIATE_TEST_SUITE_P(Cases, ImportHelp, ::testing::Values(HelpCase{-1, 14}, HelpCase{0, 15}));
 
 }  // namespace
+
+namespace {
+
+// A file that its first bytes show is no tag export is named in the hint as soon as its path is
+// typed, in the session's language; a real export is not.
+TEST_F(ImportDialog, HintSaysAtOnceWhatIsNoTagExport) {
+    struct SniffedCase {
+        const char* file;
+        std::string bytes;
+        int message;
+    };
+    const SniffedCase cases[] = {
+        {"picture.CSV", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), 97030},
+        {"book.csv", std::string("PK\x03\x04\x14\0\x06\0\x08\0\0\0!\0[Content_Types].xml", 33), 97032},
+        {"letter.csv", "Dear all\nThe tags follow.\n", 97037},
+        {"config.L5X", "<?xml version=\"1.0\"?><configuration/>", 97036},
+        {"Tags.csv", "remark,\"CSV-Import-Export\"\n0.3\nTYPE,SCOPE,NAME,DESCRIPTION,DATATYPE\n", 0},
+    };
+    for (const char* language : {"en", "ko"}) {
+        dialogharness::ScopedEnv session("DEZODUZUDU_LANG", language);
+        for (const SniffedCase& c : cases) {
+            auto dialog = Open();
+            auto* hint = dialog->findChild<QLabel*>(QStringLiteral("importHint"));
+            ASSERT_NE(hint, nullptr);
+            ReplaceText(ById<QLineEdit>(dialog.get(), id_name), QStringLiteral("n"));
+            ReplaceText(ById<QLineEdit>(dialog.get(), id_segment), QStringLiteral("0-FF"));
+            ReplaceText(ById<QLineEdit>(dialog.get(), id_path),
+                        QString::fromStdWString(dir.Write(c.file, c.bytes).wstring()));
+            EXPECT_EQ(hint->text(), c.message != 0 ? devodi2::LangText(c.message) : QString())
+                << language << " " << c.file;
+        }
+    }
+}
+
+// A default name cut from a longer file name is said, until the user gives the list a name.
+TEST_F(ImportDialog, HintSaysWhenTheDefaultNameWasCut) {
+    auto dialog = Open();
+    auto* hint = dialog->findChild<QLabel*>(QStringLiteral("importHint"));
+    ASSERT_NE(hint, nullptr);
+    const std::string forty = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcd";
+    ReplaceText(ById<QLineEdit>(dialog.get(), id_path),
+                QString::fromStdWString(dir.Write(forty + ".L5X", "x").wstring()));
+    ById<QLineEdit>(dialog.get(), id_segment)->setFocus();
+    EXPECT_EQ(hint->text(), devodi2::LangText(97038));
+    ReplaceText(ById<QLineEdit>(dialog.get(), id_name), QStringLiteral("Line 3"));
+    EXPECT_EQ(hint->text(), QString());
+}
+
+}  // namespace

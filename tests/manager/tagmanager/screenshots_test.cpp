@@ -111,6 +111,27 @@ TEST_P(Screenshots, OfTheHintLineAndTheSelectedRedRow) {
 }
 
 // The message of a rejected segment, which shows what a route looks like.
+// The hint line on a picture renamed .CSV, and on a letter saved as .csv: named at once.
+TEST_P(Screenshots, OfTheHintOnAFileThatIsNoTagExport) {
+    if (std::getenv("DEVODI2_SCREENSHOT_DIR") == nullptr) GTEST_SKIP() << "DEVODI2_SCREENSHOT_DIR is not set";
+    dialogharness::ScopedEnv language("DEZODUZUDU_LANG", GetParam());
+    const std::pair<std::filesystem::path, const char*> files[] = {
+        {dir.Write("Line_3_Main.CSV", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)),
+         "import-hint-not-export-"},
+        {dir.Write("Letter.csv", "Dear all\nThe tags follow.\n"), "import-hint-not-csv-"},
+    };
+    for (const auto& [file, name] : files) {
+        devodi2::TagListInfoTable copy = devodi2::GetTagListInfoTable();
+        devodi2::CCsvImportDlg dialog(copy, -1, nullptr);
+        dialog.show();
+        tagmanagertest::WaitUntilActive(&dialog);
+        dialogharness::ReplaceText(dialogharness::ById<QLineEdit>(&dialog, 1008),
+                                   QString::fromStdWString(file.wstring()));
+        EXPECT_TRUE(dialogharness::SaveScreenshot(dialog, name + std::string(GetParam())));
+        dialog.reject();
+    }
+}
+
 TEST_P(Screenshots, OfARejectedSegment) {
     if (std::getenv("DEVODI2_SCREENSHOT_DIR") == nullptr) GTEST_SKIP() << "DEVODI2_SCREENSHOT_DIR is not set";
     dialogharness::ScopedEnv language("DEZODUZUDU_LANG", GetParam());

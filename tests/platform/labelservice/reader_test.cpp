@@ -551,5 +551,27 @@ TEST(DetectFormat, ByExtensionThenContent) {
     EXPECT_EQ(DetectFormat(L"export.txt", "remark,x"), ExportFormat::csv);
 }
 
+// XML that does not parse is said in the user's words: a file cut short, or damaged where it is, with
+// what helps; the parser's description follows.
+TEST(ReaderErrors, BrokenXmlSaysWhereAndWhatHelps) {
+    const std::string whole = L5xController("<Tag Name=\"A\" DataType=\"DINT\"/>");
+    const std::string cut = whole.substr(0, whole.find("DataType") + 5);
+    std::string damaged = whole;
+    damaged.replace(damaged.find("<Tag "), 5, "<Tag <");
+    const std::pair<std::string, const char*> cases[] = {
+        {cut, "the file ends in the middle of its XML, after "},
+        {damaged, "the file is damaged at byte "},
+    };
+    for (const auto& [bytes, said] : cases) {
+        for (const ExportFormat format : {ExportFormat::l5x, ExportFormat::plcopen}) {
+            const ReadResult result = ReadTagExport(bytes, format);
+            ASSERT_FALSE(result.ok) << said;
+            EXPECT_THAT(result.error, HasSubstr("not well-formed XML: ")) << result.error;
+            EXPECT_THAT(result.error, HasSubstr(said)) << result.error;
+            EXPECT_THAT(result.error, HasSubstr("export it again")) << result.error;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace labelservice

@@ -212,3 +212,57 @@ TEST_F(ServiceTest, UnreadableSourceLoadsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Why a source could not be loaded is kept with the file time it had, in the source record too, so a
+// restarted host still says why; a later success forgets it. Records that readers of the first form
+// read see only comment lines for it.
+TEST_F(ServiceTest, FailedLoadIsRecordedAndSurvivesTheRecord) {
+    const auto source = dir.Write("Tags.CSV", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    testsupport::SetModificationTime(source, 1'650'000'000);
+    RecordingContainer container;
+    ASSERT_EQ(Load(container, 2, L"1-5", source), 0);
+    EXPECT_THAT(service.LastError(),
+                HasSubstr("not a tag export (L5X XML, L5K or CSV text): it is a PNG image"));
+    const auto failure = service.RecordedFailure(2, L"1-5", Wide(source).c_str());
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->fileTime, fileapi::ToFileTime(1'650'000'000, 0));
+    EXPECT_EQ(failure->reason, service.LastError());
+    EXPECT_FALSE(service.RecordedFailure(1, L"1-5", Wide(source).c_str()).has_value());  // by identity
+
+    const std::string text = service.SourceRecordText();
+    for (std::size_t at = text.find('\n') + 1; at < text.size(); at = text.find('\n', at) + 1) {
+        EXPECT_EQ(text[at], '#') << text;  // a failure alone adds no source line
+    }
+    const auto recordFile = (dir.Path() / "labels.record").wstring();
+    std::string error;
+    ASSERT_TRUE(service.SaveSourceRecord(recordFile, error)) << error;
+    service.ClearSourceRecord();
+    EXPECT_FALSE(service.RecordedFailure(2, L"1-5", Wide(source).c_str()).has_value());
+    ASSERT_TRUE(service.LoadSourceRecord(recordFile, error)) << error;
+    const auto restored = service.RecordedFailure(2, L"1-5", Wide(source).c_str());
+    ASSERT_TRUE(restored.has_value());
+    EXPECT_EQ(restored->reason, failure->reason);
+    EXPECT_EQ(restored->fileTime, failure->fileTime);
+    // A moved project folder takes the failure along with the source.
+    service.RenameRecordedSources([](std::wstring& path) { path += L".moved"; });
+    EXPECT_FALSE(service.RecordedFailure(2, L"1-5", Wide(source).c_str()).has_value());
+    EXPECT_TRUE(service.RecordedFailure(2, L"1-5", (Wide(source) + L".moved").c_str()).has_value());
+
+    // A damaged failure line is only a note: it is left out, the rest of the record stands.
+    const auto damaged = dir.Write("damaged.record",
+                                   "# DevOdi2 label service source record v1\n"
+                                   "5\t1\t0-FF\t/x.csv\n"
+                                   "#failed\tsoon\t1\t0-FF\t/x.csv\twhy\n");
+    ASSERT_TRUE(service.LoadSourceRecord(damaged.wstring(), error)) << error;
+    EXPECT_EQ(service.GetSourceFileTime(1, L"0-FF", L"/x.csv", -1), 5U);
+    EXPECT_FALSE(service.RecordedFailure(1, L"0-FF", L"/x.csv").has_value());
+
+    // Loaded again once mended: the failure is forgotten.
+    std::ofstream(source, std::ios::trunc) << kCsv;
+    ASSERT_EQ(Load(container, 2, L"1-5", source), 1);
+    EXPECT_FALSE(service.RecordedFailure(2, L"1-5", Wide(source).c_str()).has_value());
+}
+
+}  // namespace
