@@ -18,7 +18,7 @@ class TagRef;
 
 // A list's tags, compact: one 28-byte record per tag (data type, dimensions inline, where its texts
 // start) over one text store for the whole list, in which each name and comment is its length and its
-// stored form (registry/tagtext.h). A million tags are two blocks of memory instead of three million.
+// stored form (platform/text/tagtext.h). A million tags are two blocks of memory instead of three million.
 // Tags go in and come out as TagInfo values; readers and queries use the record accessors.
 // Replacing a tag's text appends the new one (the old bytes stay until the list is rebuilt): tags
 // are replaced whole by a load, edited one by one only in tests and tools.
