@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "registry/tagstore.h"
 #include "platform/text/tagtext.h"
+#include "registry/tagstore.h"
 #include "tagfile/tagdatafile.h"
 
 namespace {
