@@ -162,7 +162,7 @@ void TagHostWindow::BuildMenus() {
     tags->addAction(tr("&Read Tag Data File..."), this, &TagHostWindow::OnReadTagData);
 
     QMenu* project = menuBar()->addMenu(tr("&Project"));
-    for (int channel = 0; channel < 4; ++channel) {
+    for (int channel = 0; channel < vxcore::kChannelCount; ++channel) {
         QMenu* plcMenu = project->addMenu(tr("Channel &%1 PLC").arg(channel + 1));
         auto* group = new QActionGroup(this);
         for (int type : kPlcTypes) {
@@ -239,7 +239,7 @@ void TagHostWindow::UpdateTitle() {
 }
 
 void TagHostWindow::UpdateChannelMenus() {
-    for (int channel = 0; channel < 4; ++channel) {
+    for (int channel = 0; channel < vxcore::kChannelCount; ++channel) {
         const int type = session_.Project().PlcTypeOf(channel);
         for (QAction* action : channelPlcs_[static_cast<std::size_t>(channel)]->actions()) {
             action->setChecked(action->data().toInt() == type);

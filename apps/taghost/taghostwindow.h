@@ -136,7 +136,7 @@ private:
     QDockWidget* changesDock_ = nullptr;
     QMenu* recentMenu_ = nullptr;
     SourceWatcher* watcher_ = nullptr;
-    std::array<QActionGroup*, 4> channelPlcs_{};
+    std::array<QActionGroup*, vxcore::kChannelCount> channelPlcs_{};
 };
 
 }  // namespace taghost
