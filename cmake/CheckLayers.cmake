@@ -18,7 +18,7 @@ set(DEVODI2_LAYERS
     include/devodi2
     registry
     tagfile
-    manager/foundation
+    dialogbase
     manager
     browser
     module

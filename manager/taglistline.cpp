@@ -1,6 +1,6 @@
 #include "manager/taglistline.h"
 
-#include "manager/foundation/langtext.h"
+#include "dialogbase/langtext.h"
 #include "manager/listorder.h"
 #include "manager/tagmanagerrow.h"
 

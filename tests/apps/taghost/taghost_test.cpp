@@ -37,7 +37,7 @@
 #include "apps/taghost/tagchangesview.h"
 #include "apps/taghost/taghostwindow.h"
 #include "devodi2/devodi2.h"
-#include "manager/foundation/hostmessage.h"
+#include "dialogbase/hostmessage.h"
 #include "support/dialogharness.h"
 #include "support/testsupport.h"
 
