@@ -19,6 +19,7 @@ set(DEVODI2_LAYERS
     registry
     tagfile
     dialogbase
+    listrules
     manager
     browser
     module

@@ -20,7 +20,7 @@
 #include "apps/tagctl/tablejson.h"
 #include "apps/tagctl/terminaltext.h"
 #include "devodi2/devodi2.h"
-#include "manager/listorder.h"
+#include "listrules/listorder.h"
 #include "manager/tagmanagersession.h"
 #include "platform/fileapi/fileapi.h"
 #include "platform/labelservice/labelservice.h"
@@ -132,8 +132,7 @@ hostsession::ListState SourceState(std::size_t index) {
 int RunNew(const Arguments& args) {
     const bool force = args.Flag("--force");
     std::vector<std::string> plcs = args.Values("--plc");
-    if (args.operands.size() != 1)
-        return Fail(args.usage);
+    if (args.operands.size() != 1) return Fail(args.usage);
     const std::filesystem::path file = args.operands[0];
     if (!force && fileapi::Exists(text::PathFromBytes(file.native()))) {
         return Fail(file.string() + ": already exists (add --force to replace it)");
@@ -285,8 +284,7 @@ int RunUpdate(const Arguments& args) {
     const bool everyChange = args.Flag("--changes");
     const bool json = args.Flag("--json");
     const std::size_t given = args.operands.size();
-    if (given != 1 && given != 2)
-        return Fail(args.usage);
+    if (given != 1 && given != 2) return Fail(args.usage);
     hostsession::HostSession session;
     if (!OpenProject(session, args.operands[0], Access::change)) return 1;
 
@@ -371,8 +369,7 @@ std::size_t TagTotal() {
 int RunWriteTags(const Arguments& args) {
     const std::vector<std::string>& operands = args.operands;
     const bool force = args.Flag("--force");
-    if (operands.size() != 1 && operands.size() != 2)
-        return Fail(args.usage);
+    if (operands.size() != 1 && operands.size() != 2) return Fail(args.usage);
     if (operands.size() == 2) {
         if (const auto match = MatchProjectFile(operands[0], operands[1])) {
             if (match->role == ProjectFileRole::tag_data) {
@@ -404,8 +401,7 @@ int RunWriteTags(const Arguments& args) {
 int RunReadTags(const Arguments& args) {
     const std::vector<std::string>& operands = args.operands;
     const bool force = args.Flag("--force");
-    if (operands.size() != 1 && operands.size() != 2)
-        return Fail(args.usage);
+    if (operands.size() != 1 && operands.size() != 2) return Fail(args.usage);
     // The project's own tag data file may be read again; its other files hold no tag data.
     if (operands.size() == 2) {
         const auto match = MatchProjectFile(operands[0], operands[1]);

@@ -1,5 +1,5 @@
 #include "apps/taghost/hostlistmodel.h"
-#include "manager/listorder.h"
+#include "listrules/listorder.h"
 
 #include <QBrush>
 #include <QColor>

@@ -1,4 +1,4 @@
-#include "manager/importrules.h"
+#include "listrules/importrules.h"
 
 #include "platform/fileapi/fileapi.h"
 #include "platform/labelservice/labelservice.h"
