@@ -192,6 +192,8 @@ private:
     void Relayout();
     void UpdateScrollBars();
     void ApplyPendingShow();
+    // RowRect on the layout as it stands (a paint has settled it already).
+    QRect SettledRowRect(int row) const;
     // Asks for a row (and column, or -1) to be scrolled to, with room around it or with the least
     // scrolling, and from which row on it has context; applied at the next layout.
     void RequestShow(int row, int column, int contextRow, bool withRoom);

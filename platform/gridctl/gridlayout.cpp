@@ -110,6 +110,10 @@ QRect GridControl::RowRect(int row) {
     model_->CheckRow(row);
     if (layoutPending_) UpdateScrollBars();
     ApplyPendingShow();
+    return SettledRowRect(row);
+}
+
+QRect GridControl::SettledRowRect(int row) const {
     const int fixedHeight = model_->FixedRowsHeight();
     const int viewHeight = viewport()->height();
     int top = 0;
