@@ -43,7 +43,8 @@ TagPickerDialog::TagPickerDialog(TagPickerState& state, QWidget* helpWindow, QWi
     setWindowTitle(tr("Pick a Tag"));
 
     channel_ = new QComboBox(this);
-    for (int channel = 1; channel <= vxcore::kChannelCount; ++channel) channel_->addItem(tr("Channel %1").arg(channel), channel);
+    for (int channel = 1; channel <= vxcore::kChannelCount; ++channel)
+        channel_->addItem(tr("Channel %1").arg(channel), channel);
     dataType_ = new QComboBox(this);
     for (int value = zozudez2_bit; value <= zozudez2_string; ++value) {
         const auto type = static_cast<ZozUdez2DataType>(value);

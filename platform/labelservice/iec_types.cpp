@@ -101,7 +101,8 @@ bool IecElementCount(std::string_view lower, std::string_view upper, const IecCo
     std::int64_t low = 0;
     std::int64_t high = 0;
     if (!IecBound(lower, constants, low) || !IecBound(upper, constants, high)) {
-        error = "cannot count the array range " + std::string(text::Trim(lower, kSpace)) + ".." + std::string(text::Trim(upper, kSpace));
+        error = "cannot count the array range " + std::string(text::Trim(lower, kSpace)) + ".." +
+                std::string(text::Trim(upper, kSpace));
         return false;
     }
     // Bounds past 2^62 would overflow the difference; no array has them.

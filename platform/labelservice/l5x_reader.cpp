@@ -35,7 +35,8 @@ std::string_view ElementText(pugi::xml_node element, DeclarationTexts& texts) {
     const auto first = element.first_child();
     if (first && !first.next_sibling()) {  // one piece, as exports write it: nothing to join
         if (first.type() == pugi::node_cdata) return LineEndsAsLf(first.value(), texts);
-        if (first.type() == pugi::node_pcdata) return LineEndsAsLf(text::Trim(first.value(), " \t\r\n"), texts);
+        if (first.type() == pugi::node_pcdata)
+            return LineEndsAsLf(text::Trim(first.value(), " \t\r\n"), texts);
     }
     std::string cdata;
     std::string plain;

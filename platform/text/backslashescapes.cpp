@@ -1,10 +1,8 @@
 #include "platform/text/backslashescapes.h"
+
 #include "platform/text/ascii.h"
 
 namespace text {
-namespace {
-
-}  // namespace
 
 std::string EscapeBackslashes(std::string_view bytes) {
     static constexpr char kHex[] = "0123456789ABCDEF";

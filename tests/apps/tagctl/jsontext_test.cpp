@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "apps/tagctl/jsontext.h"
-#include "support/jsondocument.h"
 #include "platform/text/text.h"
+#include "support/jsondocument.h"
 
 namespace {
 
