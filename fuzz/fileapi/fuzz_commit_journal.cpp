@@ -108,7 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     scratch.Reset();
     const std::string journal = scratch.project + "/p.vxproj.journal";
     WriteFile(journal, bytes);
-    fileapi::RecoverFileSet(text::PathFromBytes(journal), names);
+    // Any outcome will do; what matters is that nothing outside the project is touched.
+    (void)fileapi::RecoverFileSet(text::PathFromBytes(journal), names);
     scratch.CheckOutside();
     return 0;
 }
