@@ -3,7 +3,7 @@
 #include <QStringList>
 
 #include "devodi2/devodi2.h"
-#include "manager/foundation/langtext.h"
+#include "dialogbase/langtext.h"
 #include "registry/taginfo.h"
 
 namespace devodi2 {

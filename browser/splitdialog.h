@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "browser/splitlayout.h"
-#include "manager/foundation/qvd2dialogutillangcustdialog.h"
+#include "dialogbase/qvd2dialogutillangcustdialog.h"
 
 class QMouseEvent;
 class QResizeEvent;

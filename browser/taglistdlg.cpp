@@ -19,10 +19,10 @@
 #include "browser/typinglimit.h"
 #include "browser/updowncontrol.h"
 #include "devodi2/devodi2.h"
-#include "manager/foundation/controlid.h"
-#include "manager/foundation/hostmessage.h"
-#include "manager/foundation/langtext.h"
-#include "manager/foundation/uiguard.h"
+#include "dialogbase/controlid.h"
+#include "dialogbase/hostmessage.h"
+#include "dialogbase/langtext.h"
+#include "dialogbase/uiguard.h"
 
 namespace devodi2 {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "browser/bitnumbercheck.h"
 #include "browser/taglistdlg.h"
-#include "manager/foundation/langtext.h"
+#include "dialogbase/langtext.h"
 
 namespace devodi2 {
 namespace {

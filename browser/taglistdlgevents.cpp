@@ -6,7 +6,7 @@
 #include <QMouseEvent>
 
 #include "browser/taglistdlg.h"
-#include "manager/foundation/uiguard.h"
+#include "dialogbase/uiguard.h"
 
 namespace devodi2 {
 namespace {

@@ -11,8 +11,8 @@
 #include "browser/resizeanchors.h"
 #include "browser/taglistdlg.h"
 #include "browser/taglistgrid.h"
-#include "manager/foundation/controlid.h"
-#include "manager/foundation/uiguard.h"
+#include "dialogbase/controlid.h"
+#include "dialogbase/uiguard.h"
 
 namespace devodi2 {
 namespace {

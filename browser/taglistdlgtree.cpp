@@ -13,8 +13,8 @@
 #include "browser/taglistgrid.h"
 #include "browser/tagtree.h"
 #include "browser/updowncontrol.h"
-#include "manager/foundation/langtext.h"
-#include "manager/foundation/uiguard.h"
+#include "dialogbase/langtext.h"
+#include "dialogbase/uiguard.h"
 
 namespace devodi2 {
 namespace {

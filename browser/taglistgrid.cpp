@@ -11,9 +11,9 @@
 #include <new>
 
 #include "browser/tagrowtext.h"
-#include "manager/foundation/controlid.h"
-#include "manager/foundation/langtext.h"
-#include "manager/foundation/uiguard.h"
+#include "dialogbase/controlid.h"
+#include "dialogbase/langtext.h"
+#include "dialogbase/uiguard.h"
 
 namespace devodi2 {
 

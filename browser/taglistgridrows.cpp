@@ -8,7 +8,7 @@
 #include "browser/tagrowtext.h"
 #include "browser/textsearch.h"
 #include "devodi2/devodi2.h"
-#include "manager/foundation/langtext.h"
+#include "dialogbase/langtext.h"
 
 namespace devodi2 {
 

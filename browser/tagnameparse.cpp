@@ -6,7 +6,7 @@
 namespace devodi2 {
 namespace {
 
-enum class TokenKind { end, open, close, comma, number, name, badNumber };
+enum class TokenKind { end, open, close, comma, number, name, bad_number };
 
 struct Token {
     TokenKind kind = TokenKind::end;
@@ -73,7 +73,7 @@ public:
         const std::wstring_view word = text_.substr(start, pos_ - start);
         if (!IsNumberWord(word)) return {TokenKind::name, word, 0};
         const auto value = NumberValue(word);
-        if (!value) return {TokenKind::badNumber, word, 0};
+        if (!value) return {TokenKind::bad_number, word, 0};
         return {TokenKind::number, word, *value};
     }
 

@@ -1,6 +1,6 @@
 #include "manager/columnwidths.h"
 
-#include "manager/foundation/muldiv.h"
+#include "dialogbase/muldiv.h"
 
 namespace devodi2 {
 

@@ -10,11 +10,11 @@
 #include <QVBoxLayout>
 
 #include "devodi2/devodi2.h"
+#include "dialogbase/controlid.h"
+#include "dialogbase/langtext.h"
+#include "dialogbase/uiguard.h"
+#include "dialogbase/vudodolangcustfiledialog.h"
 #include "manager/csvimportrules.h"
-#include "manager/foundation/controlid.h"
-#include "manager/foundation/langtext.h"
-#include "manager/foundation/uiguard.h"
-#include "manager/foundation/vudodolangcustfiledialog.h"
 #include "manager/importhint.h"
 #include "manager/pathtooltip.h"
 #include "manager/taglistline.h"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "manager/foundation/vudodolangcustdialog.h"
+#include "dialogbase/vudodolangcustdialog.h"
 #include "registry/taglistinfotable.h"
 
 class QComboBox;

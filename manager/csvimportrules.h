@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "manager/importrules.h"
+#include "listrules/importrules.h"
 #include "registry/taglistinfotable.h"
 
 namespace devodi2 {

@@ -1,7 +1,7 @@
 #include "manager/taglistline.h"
 
-#include "manager/foundation/langtext.h"
-#include "manager/listorder.h"
+#include "dialogbase/langtext.h"
+#include "listrules/listorder.h"
 #include "manager/tagmanagerrow.h"
 
 namespace devodi2 {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "manager/listorder.h"
+#include "listrules/listorder.h"
 
 namespace devodi2 {
 

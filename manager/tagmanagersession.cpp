@@ -2,7 +2,7 @@
 
 #include <tuple>
 
-#include "manager/listorder.h"
+#include "listrules/listorder.h"
 #include "manager/taglistsort.h"
 #include "registry/labelcontainer.h"
 

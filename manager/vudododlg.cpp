@@ -10,12 +10,12 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "dialogbase/controlid.h"
+#include "dialogbase/hostmessage.h"
+#include "dialogbase/langtext.h"
+#include "dialogbase/uiguard.h"
 #include "manager/columnwidths.h"
 #include "manager/csvimportdlg.h"
-#include "manager/foundation/controlid.h"
-#include "manager/foundation/hostmessage.h"
-#include "manager/foundation/langtext.h"
-#include "manager/foundation/uiguard.h"
 #include "manager/taglistline.h"
 #include "manager/taglisttablemodel.h"
 #include "manager/tagmanagerrowdelegate.h"

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "manager/foundation/vudodolangcustdialog.h"
+#include "dialogbase/vudodolangcustdialog.h"
 #include "manager/tagmanagersession.h"
 
 class QLabel;

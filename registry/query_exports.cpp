@@ -1,10 +1,10 @@
 // The exported queries over the process-wide table.
 
 #include "devodi2/devodi2.h"
+#include "platform/text/tagtext.h"
 #include "registry/exportboundary.h"
 #include "registry/tagchangelog.h"
 #include "registry/taglistinfotable.h"
-#include "platform/text/tagtext.h"
 
 namespace devodi2 {
 namespace {

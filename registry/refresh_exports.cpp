@@ -4,13 +4,14 @@
 #include "registry/exportboundary.h"
 #include "registry/tagchangelog.h"
 #include "registry/taglistinfotable.h"
+#include "registry/tagrefresh.h"
 
 namespace devodi2 {
 
 int UpdateTags(std::uint32_t listIndex) {
     return GuardExport(0, [&] {
         TagListInfo* list = GetTagListInfoTable().TagListAt(listIndex);
-        return list != nullptr ? list->Reload() : 0;
+        return list != nullptr ? ReloadTags(*list, GetTagChangeLog()) : 0;
     });
 }
 

@@ -18,21 +18,13 @@
 #include <string>
 #include <vector>
 
+#include "devodi2/devodi2.h"
 #include "registry/tagstore.h"
 
 namespace devodi2 {
 
 // The label service's code of every structure type (user-defined, built-in, Add-On Instruction).
 constexpr std::int32_t kStructureType = 768;
-
-enum class TagChangeKind : std::int32_t {
-    added = 1,        // after: the data type (and dimensions)
-    removed = 2,      // before: the data type (and dimensions)
-    retyped = 3,      // before, after: the data types
-    resized = 4,      // before, after: the dimensions as "[4,8]", empty for a scalar
-    recommented = 5,  // before, after: the comments
-    renamed = 6,      // name: the new name; before, after: the old and the new name
-};
 
 struct TagChange {
     TagChangeKind kind = TagChangeKind::added;

@@ -1,8 +1,6 @@
 #include "registry/taglistinfo.h"
 
 #include "platform/fileapi/fileapi.h"
-#include "registry/labelcontainer.h"
-#include "registry/tagchangelog.h"
 
 namespace devodi2 {
 
@@ -28,22 +26,6 @@ void TagListInfo::TakeSnapshot() {
 
 bool TagListInfo::IsModified() const {
     return channel != savedChannel || segment != savedSegment || sourcePath != savedSourcePath;
-}
-
-int TagListInfo::Reload() {
-    CVIROdozovAzazaContainerImpl container;
-    if (LabelService().LoadLabels(&container, channel, segment.c_str(), sourcePath.c_str(), -1) == 0)
-        return 0;
-    // What changed is told from the second load on: a first load has nothing to compare with.
-    if (sourceTime != 0 || !tags.empty()) {
-        GetTagChangeLog().Record(*this, DiffTags(tags, container.Tags()));
-    } else {
-        GetTagChangeLog().Forget(*this);
-    }
-    tags = std::move(container.Tags());
-    std::uint64_t time = 0;
-    if (ReadSourceTime(time)) sourceTime = time;
-    return 1;
 }
 
 bool TagListInfo::ReadSourceTime(std::uint64_t& time) const {

@@ -33,8 +33,7 @@ struct TagListInfo {
     void TakeSnapshot();
     bool IsModified() const;
 
-    // Per-record refresh; the exports UpdateTags, CheckCsvTime and CheckCsvExists run these.
-    int Reload();
+    // The source's state; the exports CheckCsvTime and CheckCsvExists run these.
     bool IsSourceChanged() const;
     bool SourceExists() const;
     bool ReadSourceTime(std::uint64_t& time) const;

@@ -50,18 +50,9 @@ void TagStore::resize(std::size_t count) {
     records_.resize(count);
 }
 
-TagRef TagStore::operator[](std::size_t index) {
-    return TagRef(*this, index);
-}
-
 TagInfo TagStore::at(std::size_t index) const {
     if (index >= size()) throw std::out_of_range("tag index out of range");
     return At(index);
-}
-
-TagRef TagStore::at(std::size_t index) {
-    if (index >= size()) throw std::out_of_range("tag index out of range");
-    return TagRef(*this, index);
 }
 
 TagStore::const_iterator TagStore::begin() const {
@@ -155,25 +146,6 @@ void TagStore::Append(std::int32_t dataType, std::span<const std::int32_t> dimen
     AppendStored(dataType, dimensions, both.substr(0, nameBytes), both.substr(nameBytes));
 }
 
-void TagStore::SetName(std::size_t index, std::wstring_view name) {
-    records_[index].name = StoreWide(name);
-}
-
-void TagStore::SetComment(std::size_t index, std::wstring_view comment) {
-    records_[index].comment = StoreWide(comment);
-}
-
-void TagStore::SetDimensions(std::size_t index, std::span<const std::int32_t> dimensions) {
-    StoreDimensions(records_[index], dimensions);
-}
-
-void TagStore::Set(std::size_t index, const TagInfo& tag) {
-    SetName(index, tag.name);
-    SetDataType(index, tag.dataType);
-    SetDimensions(index, tag.dimensions);
-    SetComment(index, tag.comment);
-}
-
 std::size_t TagStore::SpaceFor(std::string_view stored) {
     if (stored.empty()) return 0;
     std::size_t bytes = stored.size() + 1;
@@ -199,12 +171,6 @@ std::uint32_t TagStore::StoreText(std::string_view stored) {
     labelservice::AppendStoredLength(stored.size(), texts_);
     texts_.append(stored);
     return offset;
-}
-
-std::uint32_t TagStore::StoreWide(std::wstring_view wide) {
-    scratch_.clear();
-    AppendTagText(wide, scratch_);
-    return StoreText(scratch_);
 }
 
 void TagStore::StoreDimensions(Record& record, std::span<const std::int32_t> dimensions) {
@@ -246,56 +212,6 @@ bool operator==(const TagStore& a, const std::vector<TagInfo>& b) {
         if (!(a.At(i) == b[i])) return false;
     }
     return true;
-}
-
-TagTextField& TagTextField::operator=(std::wstring_view text) {
-    if (comment_) {
-        store_->SetComment(index_, text);
-    } else {
-        store_->SetName(index_, text);
-    }
-    return *this;
-}
-
-TagTextField::operator std::wstring() const {
-    return TagTextToWide(Stored());
-}
-
-std::string_view TagTextField::Stored() const {
-    return comment_ ? store_->CommentText(index_) : store_->NameText(index_);
-}
-
-bool operator==(const TagTextField& field, std::wstring_view text) {
-    std::string stored;
-    AppendTagText(text, stored);
-    return field.Stored() == stored;
-}
-
-TagTypeField& TagTypeField::operator=(std::int32_t dataType) {
-    store_->SetDataType(index_, dataType);
-    return *this;
-}
-
-TagDimensionsField& TagDimensionsField::operator=(const std::vector<std::int32_t>& dimensions) {
-    store_->SetDimensions(index_, dimensions);
-    return *this;
-}
-
-TagRef& TagRef::operator=(const TagInfo& tag) {
-    name = tag.name;
-    dataType = tag.dataType;
-    dimensions = tag.dimensions;
-    comment = tag.comment;
-    return *this;
-}
-
-TagRef::operator TagInfo() const {
-    TagInfo tag;
-    tag.name = name;
-    tag.dataType = dataType;
-    tag.dimensions = dimensions;
-    tag.comment = comment;
-    return tag;
 }
 
 }  // namespace devodi2

@@ -14,14 +14,11 @@
 
 namespace devodi2 {
 
-class TagRef;
-
 // A list's tags, compact: one 28-byte record per tag (data type, dimensions inline, where its texts
 // start) over one text store for the whole list, in which each name and comment is its length and its
-// stored form (registry/tagtext.h). A million tags are two blocks of memory instead of three million.
+// stored form (platform/text/tagtext.h). A million tags are two blocks of memory instead of three million.
 // Tags go in and come out as TagInfo values; readers and queries use the record accessors.
-// Replacing a tag's text appends the new one (the old bytes stay until the list is rebuilt): tags
-// are replaced whole by a load, edited one by one only in tests and tools.
+// Tags are appended, never edited in place: a load replaces a list's tags whole.
 class TagStore {
 public:
     class const_iterator;
@@ -45,10 +42,8 @@ public:
     void resize(std::size_t count);
 
     TagInfo operator[](std::size_t index) const { return At(index); }
-    TagRef operator[](std::size_t index);
     // As operator[], but std::out_of_range beyond the last tag.
     TagInfo at(std::size_t index) const;
-    TagRef at(std::size_t index);
     const_iterator begin() const;
     const_iterator end() const;
 
@@ -78,12 +73,6 @@ public:
     void Append(std::int32_t dataType, std::span<const std::int32_t> dimensions, std::wstring_view name,
                 std::wstring_view comment);
 
-    void SetName(std::size_t index, std::wstring_view name);
-    void SetComment(std::size_t index, std::wstring_view comment);
-    void SetDataType(std::size_t index, std::int32_t dataType) { records_[index].dataType = dataType; }
-    void SetDimensions(std::size_t index, std::span<const std::int32_t> dimensions);
-    void Set(std::size_t index, const TagInfo& tag);
-
     // Bytes a text in stored form takes in the text store.
     static std::size_t SpaceFor(std::string_view stored);
     // Bytes held for the texts.
@@ -101,92 +90,12 @@ private:
     std::string_view TextAt(std::uint32_t offset) const;
     bool Holds(std::string_view text) const;
     std::uint32_t StoreText(std::string_view stored);
-    std::uint32_t StoreWide(std::wstring_view wide);
     void StoreDimensions(Record& record, std::span<const std::int32_t> dimensions);
     std::int32_t DimensionAt(const Record& record, std::size_t d) const;
 
     std::vector<Record> records_;
     std::string texts_;
     std::string scratch_;  // a text being encoded, reused
-};
-
-// A wide text of one tag in a store, read and written in place.
-class TagTextField {
-public:
-    TagTextField(TagStore& store, std::size_t index, bool comment)
-        : store_(&store), index_(index), comment_(comment) {}
-    TagTextField(const TagTextField&) = default;
-    TagTextField& operator=(const TagTextField& other) { return *this = std::wstring(other); }
-    TagTextField& operator=(std::wstring_view text);
-    operator std::wstring() const;  // NOLINT: reads as the text it is
-    std::size_t size() const { return std::wstring(*this).size(); }
-    bool empty() const { return Stored().empty(); }
-
-    friend bool operator==(const TagTextField& field, std::wstring_view text);
-
-private:
-    std::string_view Stored() const;
-
-    TagStore* store_;
-    std::size_t index_;
-    bool comment_;
-};
-
-// The data type of one tag in a store.
-class TagTypeField {
-public:
-    TagTypeField(TagStore& store, std::size_t index) : store_(&store), index_(index) {}
-    TagTypeField(const TagTypeField&) = default;
-    TagTypeField& operator=(const TagTypeField& other) { return *this = std::int32_t(other); }
-    TagTypeField& operator=(std::int32_t dataType);
-    operator std::int32_t() const { return store_->DataType(index_); }  // NOLINT
-
-private:
-    TagStore* store_;
-    std::size_t index_;
-};
-
-// The dimensions of one tag in a store.
-class TagDimensionsField {
-public:
-    TagDimensionsField(TagStore& store, std::size_t index) : store_(&store), index_(index) {}
-    TagDimensionsField(const TagDimensionsField&) = default;
-    TagDimensionsField& operator=(const TagDimensionsField& other) {
-        return *this = std::vector<std::int32_t>(other);
-    }
-    TagDimensionsField& operator=(const std::vector<std::int32_t>& dimensions);
-    operator std::vector<std::int32_t>() const { return store_->Dimensions(index_); }  // NOLINT
-    std::size_t size() const { return store_->DimensionCount(index_); }
-    bool empty() const { return size() == 0; }
-
-    friend bool operator==(const TagDimensionsField& field, const std::vector<std::int32_t>& dimensions) {
-        return std::vector<std::int32_t>(field) == dimensions;
-    }
-
-private:
-    TagStore* store_;
-    std::size_t index_;
-};
-
-// One tag of a store, with the fields of a TagInfo that read and write the store.
-class TagRef {
-public:
-    TagRef(TagStore& store, std::size_t index)
-        : name(store, index, false),
-          dataType(store, index),
-          dimensions(store, index),
-          comment(store, index, true) {}
-    TagRef(const TagRef&) = default;
-    TagRef& operator=(const TagRef& other) { return *this = TagInfo(other); }
-    TagRef& operator=(const TagInfo& tag);
-    operator TagInfo() const;  // NOLINT
-
-    TagTextField name;
-    TagTypeField dataType;
-    TagDimensionsField dimensions;
-    TagTextField comment;
-
-    friend bool operator==(const TagRef& ref, const TagInfo& tag) { return TagInfo(ref) == tag; }
 };
 
 // Walks a store's tags as TagInfo values.

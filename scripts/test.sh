@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # The test command (and CI, through .ci/run). Installs what is missing, then:
+#   0. checks that every C++ source is in its clang-format form;
 #   1. builds everything with AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/;
 #   2. builds what is installed of the optimized default (build/: libraries and programs) with
 #      warnings as errors, so a broken optimized build cannot land, and builds a host against its
@@ -8,6 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+scripts/check-format.sh
 jobs="$(nproc)"
 
 cmake --preset asan

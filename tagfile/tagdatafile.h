@@ -23,7 +23,7 @@ enum TagDataWriteStatus {
     write_failed,   // the file could not be written; the previous file, if any, is intact
 };
 
-struct TagDataWriteResult {
+struct [[nodiscard]] TagDataWriteResult {
     TagDataWriteStatus status = write_ok;
     fileapi::FileReplaceResult file;  // the failed step when status is write_failed
 
@@ -49,7 +49,7 @@ enum TagDataDamage {
     damage_string_section,  // cut short or without its end marker; every list was read
 };
 
-struct TagDataReadResult {
+struct [[nodiscard]] TagDataReadResult {
     TagDataReadStatus status = read_ok;
     int error = 0;
     std::int64_t value = 0;     // the version, the damaged count, or the text limit

@@ -49,7 +49,7 @@ public:
     bool LoadStringTable(CTagDataReader& section);
     // The entry at the index, or the empty text for any index not below the entry count.
     std::wstring GetString(std::uint32_t index) const;
-    // The same in the form a tag list stores its texts (registry/tagtext.h), and its wide characters.
+    // The same in the form a tag list stores its texts (platform/text/tagtext.h), and its wide characters.
     std::string_view StoredString(std::uint32_t index) const;
     std::size_t StringChars(std::uint32_t index) const;
     std::size_t StringCount() const { return chars_.size(); }

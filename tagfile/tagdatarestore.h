@@ -20,7 +20,7 @@ enum TagDataRestoreStatus {
     restore_refused,   // damaged and not taken: nothing changed
 };
 
-struct TagDataRestoreResult {
+struct [[nodiscard]] TagDataRestoreResult {
     TagDataRestoreStatus status = restore_not_read;
     std::string problem;  // one sentence; empty for restore_whole
 };

@@ -28,7 +28,7 @@ public:
     // empty. A text longer than an entry can hold is cut to 65535 code units, or to 65534 when the cut
     // would split a surrogate pair, and pooled as cut.
     std::uint32_t Intern(const wchar_t* text);
-    // The same for a text in the form a tag list stores it (registry/tagtext.h), up to its first zero.
+    // The same for a text in the form a tag list stores it (platform/text/tagtext.h), up to its first zero.
     std::uint32_t InternStored(std::string_view stored);
 
     // Makes room for entries that take that many bytes in all (2 for a length, 2 for each code unit),

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "devodi2/devodi2.h"
-#include "manager/importrules.h"
-#include "manager/listorder.h"
+#include "listrules/importrules.h"
+#include "listrules/listorder.h"
 #include "platform/labelservice/labelservice.h"
 #include "platform/text/text.h"
 #include "platform/vxcore/project.h"

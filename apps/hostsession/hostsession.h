@@ -39,7 +39,7 @@ std::filesystem::path RealProjectFile(const std::filesystem::path& projectFile);
 
 // The outcome of an operation: an error stops it (one line for people); warnings, one line each,
 // tell what did not stop it but the user should know.
-struct Result {
+struct [[nodiscard]] Result {
     std::string error;
     std::vector<std::string> warnings;
     bool lockRefused = false;  // the error is that the project's lock could not be had (projectlock.h)

@@ -28,6 +28,7 @@ std::vector<std::string> Arguments::Values(std::string_view name) const {
 std::optional<Arguments> ParseArguments(const Command& command, std::span<const std::string> given,
                                         std::string& error) {
     Arguments args;
+    args.usage = std::string("usage: tagctl ") + command.name + " " + command.synopsis;
     bool operandsOnly = false;
     for (std::size_t i = 0; i < given.size(); ++i) {
         const std::string& arg = given[i];

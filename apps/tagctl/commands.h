@@ -23,6 +23,8 @@ class Arguments {
 public:
     std::vector<std::string> operands;
     std::vector<std::pair<std::string, std::string>> options;  // (name, value); flags have no value
+    // "usage: tagctl NAME SYNOPSIS" from the command's entry, for a command whose operands do not fit.
+    std::string usage;
 
     bool Flag(std::string_view name) const;
     // The last value given for the option.

@@ -34,8 +34,7 @@ int RunImport(const Arguments& args) {
     const bool json = args.Flag("--json");
     const std::string channelText = args.Value("--channel").value_or("1");
     const std::string segment = args.Value("--segment").value_or("");
-    if (args.operands.size() != 1)
-        return Fail("usage: tagctl import [--json] SOURCE [--channel N] [--segment S]");
+    if (args.operands.size() != 1) return Fail(args.usage);
     int channel = 0;
     try {
         std::size_t used = 0;

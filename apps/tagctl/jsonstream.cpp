@@ -52,10 +52,4 @@ void TagsJsonWriter::Flush() {
     out_.clear();
 }
 
-bool WriteTagsJson(std::FILE* file, const std::vector<devodi2::TagInfo>& tags) {
-    TagsJsonWriter writer(file);
-    for (const devodi2::TagInfo& tag : tags) writer.Add(tag.name, tag.dataType, tag.dimensions, tag.comment);
-    return writer.Finish();
-}
-
 }  // namespace tagctl

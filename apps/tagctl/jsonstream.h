@@ -9,9 +9,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
-
-#include "registry/taginfo.h"
 
 namespace tagctl {
 
@@ -36,8 +33,5 @@ private:
     std::size_t count_ = 0;
     bool written_ = true;
 };
-
-// The whole document for tags already in memory.
-bool WriteTagsJson(std::FILE* file, const std::vector<devodi2::TagInfo>& tags);
 
 }  // namespace tagctl

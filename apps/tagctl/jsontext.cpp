@@ -386,64 +386,6 @@ private:
     Sink& sink_;
 };
 
-// Builds the document the events describe.
-class DocumentSink {
-public:
-    Json Take() { return std::move(root_); }
-
-    bool null() { return Put(nullptr); }
-    bool boolean(bool value) { return Put(value); }
-    bool number_integer(std::int64_t value) { return Put(value); }
-    bool number_unsigned(std::uint64_t value) { return Put(value); }
-    bool number_float(double value, const std::string&) { return Put(value); }
-    bool string(std::string& value) { return Put(std::move(value)); }
-    bool start_object(std::size_t) {
-        open_.push_back(Place(Json::object()));
-        return true;
-    }
-    bool key(std::string& name) {
-        key_ = std::move(name);
-        return true;
-    }
-    bool end_object() {
-        open_.pop_back();
-        return true;
-    }
-    bool start_array(std::size_t) {
-        open_.push_back(Place(Json::array()));
-        return true;
-    }
-    bool end_array() {
-        open_.pop_back();
-        return true;
-    }
-
-private:
-    // Puts the value where the text has it: the root, the open array's end or the open object's key.
-    Json* Place(Json value) {
-        if (open_.empty()) {
-            root_ = std::move(value);
-            return &root_;
-        }
-        Json& parent = *open_.back();
-        if (parent.is_array()) {
-            parent.push_back(std::move(value));
-            return &parent.back();
-        }
-        Json& slot = parent[key_];
-        slot = std::move(value);
-        return &slot;
-    }
-    bool Put(Json value) {
-        Place(std::move(value));
-        return true;
-    }
-
-    Json root_;
-    std::vector<Json*> open_;
-    std::string key_;
-};
-
 }  // namespace
 
 void AppendJsonString(std::string& out, std::string_view utf8) {
@@ -458,12 +400,6 @@ std::string DumpJson(const Json& json) {
 
 void ParseJsonEvents(std::string_view text, nlohmann::json_sax<Json>& sink) {
     EventParser<nlohmann::json_sax<Json>>(text, sink).Document();
-}
-
-Json ParseJson(std::string_view text) {
-    DocumentSink sink;
-    EventParser<DocumentSink>(text, sink).Document();
-    return sink.Take();
 }
 
 }  // namespace tagctl

@@ -31,12 +31,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Parses JSON text (RFC 8259). An escaped surrogate that is not part of a pair is kept as its
-// three-byte sequence. Throws JsonSyntaxError.
-Json ParseJson(std::string_view text);
-// The same text handed to sink value by value as it is read (nlohmann's SAX operations; binary and
-// parse_error are never called), so that a reader keeps only what it needs. The sink's results are
-// not looked at: it throws to stop. Throws JsonSyntaxError.
+// Reads JSON text (RFC 8259), handing it to sink value by value as it is read (nlohmann's SAX
+// operations; binary and parse_error are never called), so that a reader keeps only what it needs. An
+// escaped surrogate that is not part of a pair is kept as its three-byte sequence. The sink's results
+// are not looked at: it throws to stop. Throws JsonSyntaxError.
 void ParseJsonEvents(std::string_view text, nlohmann::json_sax<Json>& sink);
 
 }  // namespace tagctl

@@ -22,7 +22,7 @@
 #include "apps/tagctl/tablejson.h"
 #include "apps/tagctl/terminaltext.h"
 #include "devodi2/devodi2.h"
-#include "manager/listorder.h"
+#include "listrules/listorder.h"
 #include "manager/tagmanagersession.h"
 #include "platform/fileapi/fileapi.h"
 #include "platform/labelservice/labelservice.h"
@@ -168,8 +168,7 @@ hostsession::ListState SourceState(std::size_t index) {
 int RunNew(const Arguments& args) {
     const bool force = args.Flag("--force");
     std::vector<std::string> plcs = args.Values("--plc");
-    if (args.operands.size() != 1)
-        return Fail("usage: tagctl project-new PROJECT [--plc CHANNEL=TYPE]... [--force]");
+    if (args.operands.size() != 1) return Fail(args.usage);
     const std::filesystem::path file = args.operands[0];
     if (!force && fileapi::Exists(text::PathFromBytes(file.native()))) {
         return Fail(file.string() + ": already exists (add --force to replace it)");
@@ -213,9 +212,7 @@ int RunAdd(const Arguments& args) {
     const bool update = args.Flag("--update");
     const bool force = args.Flag("--force");
     if (args.operands.size() != 2) {
-        return Fail(
-            "usage: tagctl project-add PROJECT SOURCE [--name NAME] [--channel N] [--segment S] [--update] "
-            "[--force]");
+        return Fail(args.usage);
     }
     const std::string& given = args.operands[1];
     int channel = 0;
@@ -256,7 +253,7 @@ int RunAdd(const Arguments& args) {
 // Removes a list as the tag manager's Delete and OK do.
 int RunRemove(const Arguments& args) {
     const bool force = args.Flag("--force");
-    if (args.operands.size() != 2) return Fail("usage: tagctl project-remove PROJECT LIST [--force]");
+    if (args.operands.size() != 2) return Fail(args.usage);
     hostsession::HostSession session;
     if (!OpenProject(session, args.operands[0], Access::change, args)) return 1;
     std::size_t index = 0;
@@ -275,7 +272,7 @@ int RunRemove(const Arguments& args) {
 
 int RunLists(const Arguments& args) {
     const bool json = args.Flag("--json");
-    if (args.operands.size() != 1) return Fail("usage: tagctl project-lists [--json] PROJECT");
+    if (args.operands.size() != 1) return Fail(args.usage);
     hostsession::HostSession session;
     if (!OpenProject(session, args.operands[0], Access::read_only, args)) return 1;
 
@@ -326,8 +323,7 @@ int RunUpdate(const Arguments& args) {
     const bool everyChange = args.Flag("--changes");
     const bool json = args.Flag("--json");
     const std::size_t given = args.operands.size();
-    if (given != 1 && given != 2)
-        return Fail("usage: tagctl project-update PROJECT [LIST] [--force] [--changes] [--json]");
+    if (given != 1 && given != 2) return Fail(args.usage);
     hostsession::HostSession session;
     if (!OpenProject(session, args.operands[0], Access::change, args)) return 1;
 
@@ -412,8 +408,7 @@ std::size_t TagTotal() {
 int RunWriteTags(const Arguments& args) {
     const std::vector<std::string>& operands = args.operands;
     const bool force = args.Flag("--force");
-    if (operands.size() != 1 && operands.size() != 2)
-        return Fail("usage: tagctl project-write-tags PROJECT [FILE] [--force]");
+    if (operands.size() != 1 && operands.size() != 2) return Fail(args.usage);
     if (operands.size() == 2) {
         if (const auto match = MatchProjectFile(operands[0], operands[1])) {
             if (match->role == ProjectFileRole::tag_data) {
@@ -445,8 +440,7 @@ int RunWriteTags(const Arguments& args) {
 int RunReadTags(const Arguments& args) {
     const std::vector<std::string>& operands = args.operands;
     const bool force = args.Flag("--force");
-    if (operands.size() != 1 && operands.size() != 2)
-        return Fail("usage: tagctl project-read-tags PROJECT [FILE] [--force]");
+    if (operands.size() != 1 && operands.size() != 2) return Fail(args.usage);
     // The project's own tag data file may be read again; its other files hold no tag data.
     if (operands.size() == 2) {
         const auto match = MatchProjectFile(operands[0], operands[1]);

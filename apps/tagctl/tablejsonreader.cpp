@@ -65,7 +65,7 @@ public:
 
 private:
     // The containers the text is inside of that the table cares about.
-    enum class At { rootObject, lists, list, tags, tag, dimensions, skipped };
+    enum class At { root_object, lists, list, tags, tag, dimensions, skipped };
 
     void Fail(const std::string& what) {
         if (error_.empty()) error_ = what;
@@ -108,10 +108,10 @@ private:
         if (!error_.empty()) return At::skipped;
         if (open_.empty()) {
             if (kind != Kind::object) Fail("table: missing \"lists\"");
-            return At::rootObject;
+            return At::root_object;
         }
         switch (open_.back()) {
-            case At::rootObject:
+            case At::root_object:
                 if (key_ != "lists") return At::skipped;
                 if (kind != Kind::array) {
                     Fail("table: \"lists\" must be an array");

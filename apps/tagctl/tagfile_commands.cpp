@@ -34,7 +34,7 @@ const char* CheckJsonTable(std::string_view first) {
 const fileapi::ReadRule kJsonTableRule{"table in JSON form", 1ULL << 30, 256, CheckJsonTable};
 
 int RunPack(const Arguments& args) {
-    if (args.operands.size() != 2) return Fail("usage: tagctl pack IN.json OUT");
+    if (args.operands.size() != 2) return Fail(args.usage);
     const std::string& in = args.operands[0];
     const std::string& out = args.operands[1];
     fileapi::WholeFile text;
@@ -99,7 +99,7 @@ void PrintSummary(const std::string& path, const devodi2::TagListInfoTable& tabl
 
 int RunDump(const Arguments& args) {
     const bool json = args.Flag("--json");
-    if (args.operands.size() != 1) return Fail("usage: tagctl dump [--json] IN");
+    if (args.operands.size() != 1) return Fail(args.usage);
     const std::string& in = args.operands[0];
     devodi2::TagListInfoTable& table = devodi2::GetTagListInfoTable();
     const devodi2::TagDataReadResult result = devodi2::ReadTagDataFile(text::PathFromBytes(in), table);

@@ -1,7 +1,7 @@
 #include "apps/taghost/hostlistmodel.h"
 
 #include "apps/taghost/catalogtext.h"
-#include "manager/listorder.h"
+#include "listrules/listorder.h"
 
 #include <QBrush>
 #include <QColor>

@@ -255,10 +255,6 @@ QString TagChangesView::ProposedCsvFile(const QDateTime& now) const {
     return place.folder.isEmpty() ? name : QDir(place.folder).filePath(name);
 }
 
-std::vector<hostsession::TagChangeRow> TagChangesView::VisibleRows() const {
-    return model_->Visible();
-}
-
 void TagChangesView::ShowKind(int kind) {
     const int index = filter_->findData(kind);
     if (index >= 0) filter_->setCurrentIndex(index);

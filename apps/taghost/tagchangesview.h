@@ -41,8 +41,6 @@ public:
     void SetSavePlace(std::function<SavePlace()> place);
     // The file Save as CSV proposes: "<project> tag changes <date> <time>.csv" in the project's folder.
     QString ProposedCsvFile(const QDateTime& now) const;
-    // The rows the filter lets through, in order.
-    std::vector<hostsession::TagChangeRow> VisibleRows() const;
     // Shows one kind (1 to 6) or all (0).
     void ShowKind(int kind);
     // The visible rows as text on the clipboard.

@@ -179,7 +179,7 @@ void TagHostWindow::BuildMenus() {
     tags->addAction(CatalogText(96114), this, &TagHostWindow::OnReadTagData);
 
     QMenu* project = menuBar()->addMenu(CatalogText(96115));
-    for (int channel = 0; channel < 4; ++channel) {
+    for (int channel = 0; channel < vxcore::kChannelCount; ++channel) {
         QMenu* plcMenu = project->addMenu(CatalogText(96116).arg(channel + 1));
         auto* group = new QActionGroup(this);
         for (int type : kPlcTypes) {
@@ -263,7 +263,7 @@ void TagHostWindow::UpdateTitle() {
 }
 
 void TagHostWindow::UpdateChannelMenus() {
-    for (int channel = 0; channel < 4; ++channel) {
+    for (int channel = 0; channel < vxcore::kChannelCount; ++channel) {
         const int type = session_.Project().PlcTypeOf(channel);
         for (QAction* action : channelPlcs_[static_cast<std::size_t>(channel)]->actions()) {
             action->setChecked(action->data().toInt() == type);

@@ -151,7 +151,7 @@ private:
     QAction* saveAction_ = nullptr;
     QLabel* startHint_ = nullptr;
     SourceWatcher* watcher_ = nullptr;
-    std::array<QActionGroup*, 4> channelPlcs_{};
+    std::array<QActionGroup*, vxcore::kChannelCount> channelPlcs_{};
 };
 
 }  // namespace taghost

@@ -11,6 +11,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "platform/vxcore/vxcore.h"
+
 namespace taghost {
 
 QString DataTypeName(ZozUdez2DataType type) {
@@ -43,7 +45,7 @@ TagPickerDialog::TagPickerDialog(TagPickerState& state, QWidget* helpWindow, QWi
     setWindowTitle(CatalogText(96170));
 
     channel_ = new QComboBox(this);
-    for (int channel = 1; channel <= 4; ++channel)
+    for (int channel = 1; channel <= vxcore::kChannelCount; ++channel)
         channel_->addItem(CatalogText(96171).arg(channel), channel);
     dataType_ = new QComboBox(this);
     for (int value = zozudez2_bit; value <= zozudez2_string; ++value) {

@@ -19,7 +19,7 @@
 
 #include "browser/taglistdlg.h"
 #include "devodi2/zozudez2.h"
-#include "manager/foundation/controlid.h"
+#include "dialogbase/controlid.h"
 #include "platform/gridctl/gridcontrol.h"
 #include "registry/taglistinfotable.h"
 

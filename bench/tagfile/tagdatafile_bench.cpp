@@ -213,7 +213,8 @@ void BM_DecodeImage(benchmark::State& state) {
     devodi2::TagListInfoTable ours;
     devodi2::TagListInfoTable reference;
     const auto decodeReference = [&] { PlainDecode(image, reference); };
-    const auto decodeOurs = [&] { devodi2::ReadTagDataImage(image, ours); };
+    // Whether it worked is seen in the table compared below.
+    const auto decodeOurs = [&] { (void)devodi2::ReadTagDataImage(image, ours); };
     benchsupport::Compare(state, decodeReference, decodeOurs);
     if (!(ours == Table()) || !(reference == Table())) state.SkipWithError("the table did not come back");
     SetTagRate(state);
@@ -243,7 +244,10 @@ BENCHMARK(BM_WriteFile)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_ReadFile(benchmark::State& state) {
     const std::wstring path = TempFile("read");
-    devodi2::WriteTagDataFile(path, Table());
+    if (devodi2::WriteTagDataFile(path, Table()).status != devodi2::write_ok) {
+        state.SkipWithError("the tag data file could not be written");
+        return;
+    }
     devodi2::TagListInfoTable ours;
     devodi2::TagListInfoTable reference;
     const auto readReference = [&] { PlainDecode(PlainReadFile(path), reference); };

@@ -31,7 +31,8 @@ std::string ReadFile(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return "(missing)";
     char buffer[256];
-    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+        bytes.append(buffer, static_cast<std::size_t>(n));
     ::close(fd);
     return bytes;
 }
@@ -107,7 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     scratch.Reset();
     const std::string journal = scratch.project + "/p.vxproj.journal";
     WriteFile(journal, bytes);
-    fileapi::RecoverFileSet(text::PathFromBytes(journal), names);
+    // Any outcome will do; what matters is that nothing outside the project is touched.
+    (void)fileapi::RecoverFileSet(text::PathFromBytes(journal), names);
     scratch.CheckOutside();
     return 0;
 }

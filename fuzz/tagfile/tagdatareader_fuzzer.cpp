@@ -33,7 +33,7 @@ void NormaliseTexts(devodi2::TagListInfoTable& table) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     devodi2::TagListInfoTable table;
-    devodi2::ReadTagDataImage(std::vector<std::uint8_t>(data, data + size), table);
+    (void)devodi2::ReadTagDataImage(std::vector<std::uint8_t>(data, data + size), table);  // any outcome
     if (table.Empty()) return 0;
 
     NormaliseTexts(table);

@@ -29,9 +29,23 @@ struct STTagInfo2 {
     std::wstring comment;
 };
 
+namespace devodi2 {
+
+// What changed of a tag, as STTagChange2::kind holds it.
+enum class TagChangeKind : std::int32_t {
+    added = 1,        // after: the data type (and dimensions)
+    removed = 2,      // before: the data type (and dimensions)
+    retyped = 3,      // before, after: the data types
+    resized = 4,      // before, after: the dimensions as "[4,8]", empty for a scalar
+    recommented = 5,  // before, after: the comments
+    renamed = 6,      // name: the new name; before, after: the old and the new name
+};
+
+}  // namespace devodi2
+
 // One change that a refresh found in a list's tags (GetTagChanges). The caller owns the record.
 struct STTagChange2 {
-    // 1 added, 2 removed, 3 data type changed, 4 dimensions changed, 5 comment changed, 6 renamed.
+    // A devodi2::TagChangeKind.
     std::int32_t kind = 0;
     // The tag's name (for a renamed tag its new name).
     std::wstring name;

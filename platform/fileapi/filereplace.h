@@ -61,7 +61,7 @@ enum class LinkPolicy {
     replace_link,   // the link itself is replaced; the file it names is never touched
 };
 
-struct FileReplaceResult {
+struct [[nodiscard]] FileReplaceResult {
     FileReplaceStep step = replace_done;
     int error = 0;     // errno of the failed step
     std::string file;  // the target concerned (native path), set on failure
@@ -80,7 +80,7 @@ enum class JournalRecovery {
     failed,      // a step of the recovery failed (failure says which); the journal stays
 };
 
-struct RecoveryResult {
+struct [[nodiscard]] RecoveryResult {
     JournalRecovery outcome = JournalRecovery::nothing;
     FileReplaceResult failure;
     std::string damage;  // for unreadable: what is wrong with the journal

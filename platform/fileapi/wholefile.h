@@ -49,7 +49,7 @@ enum WholeFileStatus {
     whole_file_wrong_header,
 };
 
-struct WholeFileResult {
+struct [[nodiscard]] WholeFileResult {
     WholeFileStatus status = whole_file_read;
     int error = 0;                  // errno for cannot_open and read_error
     const char* headerReason = "";  // for wrong_header: what checkHeader said

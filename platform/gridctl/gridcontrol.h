@@ -141,8 +141,10 @@ public:
     // This is the cell's tooltip.
     QString CutTextAt(QPoint pos) const;
 
-    // The row's rectangle in this widget's coordinates; empty when the row is not on screen.
-    QRect RowRect(int row) const;
+    // The row's rectangle in this widget's coordinates; empty when the row is not on screen. A layout
+    // or a scroll still waiting for the next event is done first, so the rectangle is where the row
+    // will be drawn.
+    QRect RowRect(int row);
     // How many rows below the fixed rows are shown (not hidden under a collapsed node).
     int GetVisibleRowCount() const;
 
@@ -188,8 +190,10 @@ private:
 
     // Lays out after a change: scroll ranges now, or when painting is turned on again.
     void Relayout();
-    void UpdateScrollBars() const;
-    void ApplyPendingShow() const;
+    void UpdateScrollBars();
+    void ApplyPendingShow();
+    // RowRect on the layout as it stands (a paint has settled it already).
+    QRect SettledRowRect(int row) const;
     // Asks for a row (and column, or -1) to be scrolled to, with room around it or with the least
     // scrolling, and from which row on it has context; applied at the next layout.
     void RequestShow(int row, int column, int contextRow, bool withRoom);
@@ -223,17 +227,17 @@ private:
     int currentColumn_ = -1;
     int mouseRow_ = -1;
     bool redraw_ = true;
-    mutable bool layoutPending_ = false;
+    bool layoutPending_ = false;
     bool layoutPosted_ = false;
-    mutable int pendingShowRow_ = -1;
-    mutable int pendingShowColumn_ = -1;
-    mutable int pendingShowTopRow_ = -1;
-    mutable bool pendingShowRoom_ = false;
+    int pendingShowRow_ = -1;
+    int pendingShowColumn_ = -1;
+    int pendingShowTopRow_ = -1;
+    bool pendingShowRoom_ = false;
     // The row last shown with room and its context row, kept in view while the view changes size
     // until the view is scrolled otherwise; -1 for none.
-    mutable int keptRow_ = -1;
-    mutable int keptContextRow_ = -1;
-    mutable bool scrollingToShow_ = false;
+    int keptRow_ = -1;
+    int keptContextRow_ = -1;
+    bool scrollingToShow_ = false;
     bool stretchLastColumn_ = false;
     std::vector<int> stretchWeights_;
     QString emptyText_;

@@ -106,10 +106,14 @@ std::pair<int, int> GridControl::RowsOnScreen() const {
     return {first, last};
 }
 
-QRect GridControl::RowRect(int row) const {
+QRect GridControl::RowRect(int row) {
     model_->CheckRow(row);
     if (layoutPending_) UpdateScrollBars();
     ApplyPendingShow();
+    return SettledRowRect(row);
+}
+
+QRect GridControl::SettledRowRect(int row) const {
     const int fixedHeight = model_->FixedRowsHeight();
     const int viewHeight = viewport()->height();
     int top = 0;
@@ -136,7 +140,7 @@ void GridControl::Relayout() {
     viewport()->update();
 }
 
-void GridControl::UpdateScrollBars() const {
+void GridControl::UpdateScrollBars() {
     layoutPending_ = false;
     // A smaller range may move the view: that is not the user's scrolling.
     const bool ownScrolling = scrollingToShow_;
@@ -153,7 +157,7 @@ void GridControl::UpdateScrollBars() const {
     horizontal->setSingleStep(model_->DefaultRowHeight());
 }
 
-void GridControl::ApplyPendingShow() const {
+void GridControl::ApplyPendingShow() {
     if (pendingShowRow_ < 0) return;
     const int row = pendingShowRow_;
     const int column = pendingShowColumn_;

@@ -86,7 +86,7 @@ void GridControl::PaintFocusMarker(QPainter& painter) const {
     // the keyboard's place is seen even in the inactive colours.
     QRect marker;
     if (currentRow_ >= model_->FixedRowCount() && currentRow_ < model_->RowCount()) {
-        const QRect row = RowRect(currentRow_);
+        const QRect row = SettledRowRect(currentRow_);
         if (!row.isEmpty()) marker = row.translated(-viewport()->pos());
     }
     const int fixedHeight = model_->FixedRowsHeight();

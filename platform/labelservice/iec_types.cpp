@@ -4,6 +4,7 @@
 
 #include "platform/labelservice/tag_declaration.h"
 #include "platform/labelservice/text_decoding.h"
+#include "platform/text/ascii.h"
 
 namespace labelservice {
 namespace {
@@ -15,11 +16,7 @@ bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
-    return text;
-}
+constexpr std::string_view kSpace = " \t\r\n";
 
 // Whether text starts with the word (any case) followed by a space or its end.
 bool StartsWithWord(std::string_view text, std::string_view upperWord) {
@@ -68,7 +65,7 @@ bool ParseRanges(std::string_view ranges, const IecConstants& constants,
                  std::vector<std::int32_t>& dimensions, std::string& error) {
     while (true) {
         const auto comma = ranges.find(',');
-        const std::string_view range = Trim(ranges.substr(0, comma));
+        const std::string_view range = text::Trim(ranges.substr(0, comma), kSpace);
         const auto dots = range.find("..");
         if (dots == std::string_view::npos) {
             error = "cannot read the array range \"" + std::string(range) + "\"";
@@ -86,7 +83,7 @@ bool ParseRanges(std::string_view ranges, const IecConstants& constants,
 }  // namespace
 
 bool IecBound(std::string_view text, const IecConstants& constants, std::int64_t& value) {
-    text = Trim(text);
+    text = text::Trim(text, kSpace);
     if (ParseLiteral(text, value)) return true;
     for (std::string_view name = text;;) {
         if (const auto found = constants.find(UpperAscii(name)); found != constants.end()) {
@@ -104,7 +101,8 @@ bool IecElementCount(std::string_view lower, std::string_view upper, const IecCo
     std::int64_t low = 0;
     std::int64_t high = 0;
     if (!IecBound(lower, constants, low) || !IecBound(upper, constants, high)) {
-        error = "cannot count the array range " + std::string(Trim(lower)) + ".." + std::string(Trim(upper));
+        error = "cannot count the array range " + std::string(text::Trim(lower, kSpace)) + ".." +
+                std::string(text::Trim(upper, kSpace));
         return false;
     }
     // Bounds past 2^62 would overflow the difference; no array has them.
@@ -122,21 +120,21 @@ bool IecElementCount(std::string_view lower, std::string_view upper, const IecCo
 bool ParseIecTypeText(std::string_view text, const IecConstants& constants, IecTypeRef& type,
                       std::string& error) {
     type = {};
-    text = Trim(text);
+    text = text::Trim(text, kSpace);
     for (std::size_t nesting = 0; StartsWithNoCase(text, "ARRAY"); ++nesting) {
         const auto open = text.find('[');
         const auto close = text.find(']', open == std::string_view::npos ? 0 : open);
         const std::string_view rest =
-            Trim(close == std::string_view::npos ? std::string_view{} : text.substr(close + 1));
+            text::Trim(close == std::string_view::npos ? std::string_view{} : text.substr(close + 1), kSpace);
         if (open == std::string_view::npos || close == std::string_view::npos ||
-            Trim(text.substr(5, open - 5)).size() != 0 || !StartsWithWord(rest, "OF") ||
+            text::Trim(text.substr(5, open - 5), kSpace).size() != 0 || !StartsWithWord(rest, "OF") ||
             nesting >= kMaxArrayNesting) {
             error = "cannot read the type \"" + std::string(text) + "\"";
             return false;
         }
         if (!ParseRanges(text.substr(open + 1, close - open - 1), constants, type.dimensions, error))
             return false;
-        text = Trim(rest.substr(2));
+        text = text::Trim(rest.substr(2), kSpace);
     }
     if (StartsWithWord(text, "POINTER") || StartsWithWord(text, "REFERENCE")) {
         type.name = kPointerTypeName;
@@ -153,7 +151,7 @@ bool ParseIecTypeText(std::string_view text, const IecConstants& constants, IecT
 }
 
 std::string IecCommentText(std::string_view text) {
-    return NormalizeLineEnds(Trim(text));
+    return NormalizeLineEnds(text::Trim(text, kSpace));
 }
 
 void IecTypes::Add(IecDerivedType type) {

@@ -12,6 +12,7 @@
 #include "platform/labelservice/label_builder.h"
 #include "platform/labelservice/readers.h"
 #include "platform/labelservice/text_decoding.h"
+#include "platform/text/ascii.h"
 #include "platform/text/text.h"
 
 namespace labelservice {
@@ -27,11 +28,7 @@ bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
 }
 
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
-    return text;
-}
+constexpr std::string_view kSpace = " \t\r\n\f\v";
 
 // A fault in the file, with the byte position where it was found.
 struct L5kError {
@@ -107,7 +104,7 @@ struct Attributes {
 
 // A string value as written between its quotes.
 std::string_view StringValue(std::string_view value) {
-    value = Trim(value);
+    value = text::Trim(value, kSpace);
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
         value = value.substr(1, value.size() - 2);
     return value;
@@ -123,8 +120,8 @@ Attributes ParseAttributes(const Scanner& scanner, std::size_t begin, std::size_
         const std::string_view item = source.substr(at, itemEnd - at);
         const auto assign = item.find(":=");
         if (assign != std::string_view::npos) {
-            const std::string key = UpperAscii(Trim(item.substr(0, assign)));
-            const std::string_view value = Trim(item.substr(assign + 2));
+            const std::string key = UpperAscii(text::Trim(item.substr(0, assign), kSpace));
+            const std::string_view value = text::Trim(item.substr(assign + 2), kSpace);
             if (key == "DESCRIPTION") {
                 attributes.description = StringValue(value);
             } else if (key == "EXTERNALACCESS") {
@@ -320,7 +317,7 @@ private:
                 pos_ += 2;
                 const std::size_t targetEnd = scanner_.FindAtDepthZero(pos_, "(;", "an alias");
                 tag.alias = true;
-                tag.aliasFor = Trim(source_.substr(pos_, targetEnd - pos_));
+                tag.aliasFor = text::Trim(source_.substr(pos_, targetEnd - pos_), kSpace);
                 pos_ = targetEnd;
             } else {
                 throw L5kError{pos_, "tag " + std::string(name) +

@@ -13,6 +13,7 @@
 #include "platform/labelservice/xml_blank.h"
 #include "platform/labelservice/xml_bounds.h"
 #include "platform/memory/hugepages.h"
+#include "platform/text/ascii.h"
 #include "platform/text/text.h"
 
 namespace labelservice {
@@ -26,12 +27,6 @@ bool IsContext(pugi::xml_node node) {
     return false;
 }
 
-std::string_view TrimLayout(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
 // Text with line ends as LF: where it lies in the document, unless it has a CR (the parse turns line
 // ends into LF, but not a CR written as "&#13;").
 std::string_view LineEndsAsLf(std::string_view text, DeclarationTexts& texts) {
@@ -43,7 +38,8 @@ std::string_view ElementText(pugi::xml_node element, DeclarationTexts& texts) {
     const auto first = element.first_child();
     if (first && !first.next_sibling()) {  // one piece, as exports write it: nothing to join
         if (first.type() == pugi::node_cdata) return LineEndsAsLf(first.value(), texts);
-        if (first.type() == pugi::node_pcdata) return LineEndsAsLf(TrimLayout(first.value()), texts);
+        if (first.type() == pugi::node_pcdata)
+            return LineEndsAsLf(text::Trim(first.value(), " \t\r\n"), texts);
     }
     std::string cdata;
     std::string plain;
@@ -56,7 +52,7 @@ std::string_view ElementText(pugi::xml_node element, DeclarationTexts& texts) {
             plain += child.value();
         }
     }
-    return texts.Keep(NormalizeLineEnds(hasCdata ? std::string_view(cdata) : TrimLayout(plain)));
+    return texts.Keep(NormalizeLineEnds(hasCdata ? std::string_view(cdata) : text::Trim(plain, " \t\r\n")));
 }
 
 class L5xFile {

@@ -70,7 +70,7 @@ std::string LabelTextTooLong(const LabelBatch& labels);
 // The labels of a batch one by one, for callers that take them as values.
 std::vector<Label> DecodeLabels(const LabelBatch& labels);
 
-struct ReadResult {
+struct [[nodiscard]] ReadResult {
     bool ok = false;
     std::string error;  // one line for people when !ok
     LabelBatch labels;  // in delivery order; empty when !ok

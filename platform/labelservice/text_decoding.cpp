@@ -3,7 +3,7 @@
 #include <array>
 
 #include "platform/labelservice/tag_declaration.h"
-
+#include "platform/text/ascii.h"
 #include "platform/text/text.h"
 
 namespace labelservice {
@@ -16,19 +16,12 @@ constexpr std::array<char16_t, 32> kWindows1252High{
     0,         u'\u2018', u'\u2019', u'\u201C', u'\u201D', u'\u2022', u'\u2013', u'\u2014',
     u'\u02DC', u'\u2122', u'\u0161', u'\u203A', u'\u0153', 0,         u'\u017E', u'\u0178'};
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // The value of `count` hex digits at `at`, or -1.
 long HexRun(std::string_view text, std::size_t at, std::size_t count) {
     if (at + count > text.size()) return -1;
     long value = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        const int digit = HexValue(text[at + i]);
+        const int digit = text::HexDigitValue(text[at + i]);
         if (digit < 0) return -1;
         value = value * 16 + digit;
     }

@@ -11,6 +11,7 @@
 #include "platform/labelservice/readers.h"
 #include "platform/labelservice/xml_arena.h"
 #include "platform/labelservice/xml_bounds.h"
+#include "platform/text/ascii.h"
 
 namespace labelservice {
 namespace {
@@ -25,10 +26,7 @@ std::string ElementText(pugi::xml_node element) {
 }
 
 std::string_view TrimmedValue(pugi::xml_node element) {
-    std::string_view text = element.text().get();
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+    return text::Trim(element.text().get(), " \t\r\n");
 }
 
 class TpyFile {

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <limits>
 
+#include "platform/text/ascii.h"
 #include "platform/text/backslashescapes.h"
 #include "platform/text/text.h"
 
@@ -14,11 +15,7 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (IsBlank(s.front()) || s.front() == '\r')) s.remove_prefix(1);
-    while (!s.empty() && (IsBlank(s.back()) || s.back() == '\r')) s.remove_suffix(1);
-    return s;
-}
+constexpr std::string_view kSpace = " \t\r";
 
 }  // namespace
 
@@ -53,13 +50,13 @@ CatalogParseResult MessageCatalog::Parse(std::string_view utf8) {
         std::string_view line = utf8.substr(0, end);
         utf8.remove_prefix(end == std::string_view::npos ? utf8.size() : end + 1);
 
-        line = Trim(line);
+        line = text::Trim(line, kSpace);
         if (line.empty() || line.front() == '#') continue;
 
         std::size_t keyEnd = 0;
         while (keyEnd < line.size() && !IsBlank(line[keyEnd])) ++keyEnd;
         const std::string_view key = line.substr(0, keyEnd);
-        const std::string_view value = Trim(line.substr(keyEnd));
+        const std::string_view value = text::Trim(line.substr(keyEnd), kSpace);
 
         if (key.front() == '@') {
             if (key != "@font") return {catalog_bad_setting, lineNumber};

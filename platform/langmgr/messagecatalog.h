@@ -26,7 +26,7 @@ enum CatalogStatus {
     catalog_invalid_utf8,
 };
 
-struct CatalogParseResult {
+struct [[nodiscard]] CatalogParseResult {
     CatalogStatus status = catalog_ok;
     std::size_t line = 0;  // 1-based line of the fault, 0 when ok
 

@@ -1,16 +1,8 @@
 #include "platform/text/backslashescapes.h"
 
+#include "platform/text/ascii.h"
+
 namespace text {
-namespace {
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-}  // namespace
 
 std::string EscapeBackslashes(std::string_view bytes) {
     static constexpr char kHex[] = "0123456789ABCDEF";
@@ -61,8 +53,8 @@ std::optional<std::string> UnescapeBackslashes(std::string_view escaped) {
                 break;
             case 'x': {
                 if (i + 2 >= escaped.size()) return std::nullopt;
-                const int high = HexDigit(escaped[i + 1]);
-                const int low = HexDigit(escaped[i + 2]);
+                const int high = HexDigitValue(escaped[i + 1]);
+                const int low = HexDigitValue(escaped[i + 2]);
                 if (high < 0 || low < 0) return std::nullopt;
                 out += static_cast<char>(high * 16 + low);
                 i += 2;

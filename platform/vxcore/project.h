@@ -10,8 +10,6 @@
 
 namespace vxcore {
 
-inline constexpr int kChannelCount = 4;
-
 class VXCORE_API Project final : public VxProject {
 public:
     Project() = default;

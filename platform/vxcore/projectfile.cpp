@@ -6,6 +6,7 @@
 
 #include "platform/fileapi/filereplace.h"
 #include "platform/fileapi/wholefile.h"
+#include "platform/text/ascii.h"
 #include "platform/text/backslashescapes.h"
 #include "platform/text/text.h"
 #include "platform/vxcore/keyedfields.h"
@@ -21,11 +22,7 @@ constexpr std::string_view kPlcTypeField = "PlcType";
 // A project's lists take a few hundred bytes each: room for far more than 200,000 of them.
 const fileapi::ReadRule kProjectRule{"project file", 256u << 20};
 
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
-}
+constexpr std::string_view kSpace = " \t";
 
 std::filesystem::path ProjectFolder(const std::filesystem::path& file) {
     return std::filesystem::absolute(file).parent_path().lexically_normal();
@@ -128,12 +125,12 @@ Status ParseProjectText(std::string_view text, const std::filesystem::path& fold
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         if (line.ends_with('\r')) line.remove_suffix(1);
 
-        const std::string_view content = Trim(line);
+        const std::string_view content = text::Trim(line, kSpace);
         if (content.empty() || content.front() == '#') continue;
         const auto where = std::string(sourceName) + ":" + std::to_string(lineNumber) + ": ";
         const auto equals = line.find('=');
         if (equals == std::string_view::npos) return Status::Fail(where + "expected \"key = value\"");
-        const std::string_view key = Trim(line.substr(0, equals));
+        const std::string_view key = text::Trim(line.substr(0, equals), kSpace);
         if (key.empty()) return Status::Fail(where + "missing key before '='");
         std::string_view value = line.substr(equals + 1);
         if (value.starts_with(' ')) value.remove_prefix(1);

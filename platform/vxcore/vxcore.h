@@ -22,6 +22,9 @@ constexpr bool IsLogixPlcType(int type) {
     return type >= 100 && type <= 199;
 }
 
+// A project has this many channels, each with at most one PLC: index 0..3, shown as channel 1..4.
+inline constexpr int kChannelCount = 4;
+
 // The binary route to a PLC; all four numbers zero means no route.
 struct RouteAddress {
     std::int16_t field1 = 0;

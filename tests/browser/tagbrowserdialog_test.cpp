@@ -11,8 +11,8 @@
 
 #include "browser/taglistgrid.h"
 #include "browserfixture.h"
-#include "manager/foundation/hostmessage.h"
-#include "manager/foundation/langtext.h"
+#include "dialogbase/hostmessage.h"
+#include "dialogbase/langtext.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 
 #include "browser/taglistgrid.h"
 #include "browserfixture.h"
-#include "manager/foundation/langtext.h"
-#include "manager/foundation/uiguard.h"
+#include "dialogbase/langtext.h"
+#include "dialogbase/uiguard.h"
 #include "registry/taginfo.h"
 
 namespace {

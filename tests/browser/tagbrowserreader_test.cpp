@@ -15,7 +15,7 @@
 
 #include "browser/taglistgrid.h"
 #include "browserfixture.h"
-#include "manager/foundation/langtext.h"
+#include "dialogbase/langtext.h"
 #include "registry/taginfo.h"
 #include "registry/taglistinfotable.h"
 #include "support/testsupport.h"

@@ -63,7 +63,7 @@ protected:
 };
 
 // The row lies whole inside the rows' area (not cut by its edges).
-bool Whole(const gridctl::GridControl& grid, int row) {
+bool Whole(gridctl::GridControl& grid, int row) {
     const QRect rect = grid.RowRect(row);
     return !rect.isEmpty() && grid.viewport()->geometry().contains(rect);
 }

@@ -181,7 +181,7 @@ TEST(TableCopy, AssignmentCopiesEveryFieldDeeply) {
     target.Append(List(L"Z", 1, L"", L"/z.csv"));
     target = source;
     EXPECT_EQ(target, source);
-    source.TagListAt(0)->tags[0].name = L"changed";
+    source.TagListAt(0)->tags = {Tag(L"changed", 151, {3})};
     EXPECT_EQ(target.TagListAt(0)->tags[0].name, L"T");
 }
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "registry/tagstore.h"
 #include "platform/text/tagtext.h"
+#include "registry/tagstore.h"
 #include "tagfile/tagdatafile.h"
 
 namespace {
@@ -67,22 +67,20 @@ TEST(TagStore, KeepsDataTypesAndDimensionsOfAnyCount) {
     EXPECT_EQ(std::vector<TagInfo>(store.begin(), store.end()), tags);
 }
 
-// A tag edited in place reads back edited, and only it; a copy of the store is not touched.
-TEST(TagStore, EditsInPlaceChangeOnlyThatTagOfThatStore) {
+// A copy of a store keeps its tags when the store grows or shrinks; a store grown by resize reads
+// empty tags.
+TEST(TagStore, CopiesAreIndependentAndResizeAddsEmptyTags) {
     TagStore store = {{L"A", 151, {}, L"first"}, {L"B", 34, {8}, L""}};
     const TagStore copy = store;
-    store[0].name = L"Renamed";
-    store[0].comment = std::wstring(L"");
-    store[1].dataType = 150;
-    store[1].dimensions = std::vector<std::int32_t>{2, 3, 4, 5};
-    EXPECT_EQ(store.At(0), (TagInfo{L"Renamed", 151, {}, L""}));
-    EXPECT_EQ(store.At(1), (TagInfo{L"B", 150, {2, 3, 4, 5}, L""}));
+    store.push_back({L"C", 150, {2, 3, 4, 5}, L"long"});
+    EXPECT_EQ(store.At(2), (TagInfo{L"C", 150, {2, 3, 4, 5}, L"long"}));
+    EXPECT_EQ(copy.size(), 2u);
     EXPECT_EQ(copy.At(0), (TagInfo{L"A", 151, {}, L"first"}));
-    store[1] = store.At(0);
-    EXPECT_EQ(store.At(1), store.At(0));
     store.resize(1);
     store.resize(2);
+    EXPECT_EQ(store.At(0), copy.At(0));
     EXPECT_EQ(store.At(1), TagInfo{});
+    EXPECT_EQ(copy.At(1), (TagInfo{L"B", 34, {8}, L""}));
 }
 
 // A tag copied from the store into itself survives the store growing under it.

@@ -11,8 +11,8 @@
 
 #include <cstdlib>
 
-#include "manager/foundation/hostmessage.h"
-#include "manager/foundation/langfontface.h"
+#include "dialogbase/hostmessage.h"
+#include "dialogbase/langfontface.h"
 
 namespace dialogharness {
 

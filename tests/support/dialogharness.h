@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "manager/foundation/controlid.h"
+#include "dialogbase/controlid.h"
 
 namespace dialogharness {
 

@@ -89,7 +89,9 @@ TEST(Truncation, AnEntryCutInsideItsUnitsIsPaddedWithZeroUnits) {
     const Bytes full = devodi2::EncodeTagDataImage(SmallTable());
     // Entry 0 is "Line" at 148: cut after "Li".
     TagListInfoTable table;
-    devodi2::ReadTagDataImage(Bytes(full.begin(), full.begin() + kStringsStart + 2 + 4), table);
+    const auto result =
+        devodi2::ReadTagDataImage(Bytes(full.begin(), full.begin() + kStringsStart + 2 + 4), table);
+    EXPECT_EQ(result.status, devodi2::read_damaged) << "a cut file never reads as whole";
     ASSERT_EQ(table.Count(), 2u);
     EXPECT_EQ(table.Lists()[0].name, std::wstring(L"Li\0\0", 4));
     EXPECT_EQ(table.Lists()[0].sourcePath, L"") << "entries after the cut are not there";

@@ -68,8 +68,9 @@ TEST_F(TagDataRestoreTest, AWholeFileReplacesTheTable) {
 TEST_F(TagDataRestoreTest, NamelessTagsAreDamageAndTheirListKeepsWhatTheTableHeld) {
     bytes = devodi2::EncodeTagDataImage([] {
         TagListInfoTable saved;
-        saved.Append(MakeList(L"b.csv", 2, L"Lost"));
-        saved.Lists()[0].tags.SetName(1, L"");
+        TagListInfo lost = MakeList(L"b.csv", 2, L"Lost");
+        lost.tags = {{L"Lost0", 151, {}, L""}, {L"", 151, {}, L""}};
+        saved.Append(lost);
         saved.Append(MakeList(L"a.csv", 1, L"File"));
         saved.Append(MakeList(L"d.csv", 2, L""));
         return saved;

@@ -16,7 +16,9 @@ using devodi2::TagInfo;
 std::string Streamed(const std::vector<TagInfo>& tags) {
     std::FILE* file = std::tmpfile();
     EXPECT_NE(file, nullptr);
-    EXPECT_TRUE(tagctl::WriteTagsJson(file, tags));
+    tagctl::TagsJsonWriter writer(file);
+    for (const TagInfo& tag : tags) writer.Add(tag.name, tag.dataType, tag.dimensions, tag.comment);
+    EXPECT_TRUE(writer.Finish());
     std::rewind(file);
     std::string text;
     char buffer[4096];

@@ -6,6 +6,7 @@
 
 #include "apps/tagctl/jsontext.h"
 #include "platform/text/text.h"
+#include "support/jsondocument.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ TEST_P(JsonStringTest, IsWrittenAsShownAndReadBackUnitForUnit) {
     tagctl::AppendJsonString(fromUtf8, text::ToUtf8(c.text));
     EXPECT_EQ(fromUtf8, c.json);
 
-    const Json read = tagctl::ParseJson(written);
+    const Json read = testsupport::ParseJson(written);
     ASSERT_TRUE(read.is_string());
     EXPECT_EQ(text::FromUtf8(read.get<std::string>()), c.text);
 }
@@ -56,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(JsonText, EscapedPairIsJoinedAndLoneUnitsNextToItStayAlone) {
     const Json read =
-        tagctl::ParseJson(R"(["\ud83d\ude00", "\uD83D\uDE00", "\ud83d\ud83d\ude00", "\ude00\ud83d"])");
+        testsupport::ParseJson(R"(["\ud83d\ude00", "\uD83D\uDE00", "\ud83d\ud83d\ude00", "\ude00\ud83d"])");
     EXPECT_EQ(text::FromUtf8(read[0].get<std::string>()), L"\U0001F600");
     EXPECT_EQ(text::FromUtf8(read[1].get<std::string>()), L"\U0001F600");
     EXPECT_EQ(text::FromUtf8(read[2].get<std::string>()), (std::wstring{wchar_t(0xD83D), L'\U0001F600'}));
@@ -80,7 +81,7 @@ TEST(JsonText, DumpIsLaidOutAsNlohmannDumpsIt) {
 }
 
 TEST(JsonText, NumbersKeepTheirKind) {
-    const Json read = tagctl::ParseJson("[0, -5, 18446744073709551615, 1.5e3, -0]");
+    const Json read = testsupport::ParseJson("[0, -5, 18446744073709551615, 1.5e3, -0]");
     EXPECT_TRUE(read[0].is_number_unsigned());
     EXPECT_EQ(read[1].get<std::int64_t>(), -5);
     EXPECT_EQ(read[2].get<std::uint64_t>(), 18446744073709551615ULL);
@@ -102,7 +103,7 @@ class JsonMalformedTest : public testing::TestWithParam<MalformedCase> {};
 
 TEST_P(JsonMalformedTest, IsRefusedWithItsPlace) {
     try {
-        tagctl::ParseJson(GetParam().text);
+        testsupport::ParseJson(GetParam().text);
         FAIL() << "accepted";
     } catch (const tagctl::JsonSyntaxError& e) {
         EXPECT_EQ(std::string(e.what()), GetParam().error);
@@ -131,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(JsonText, DeepNestingIsRefusedNotOverflowed) {
     const std::string deep(100000, '[');
-    EXPECT_THROW(tagctl::ParseJson(deep), tagctl::JsonSyntaxError);
+    EXPECT_THROW(testsupport::ParseJson(deep), tagctl::JsonSyntaxError);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 
 #include "apps/hostsession/projectlock.h"
 #include "apps/tagctl/jsontext.h"
+#include "support/jsondocument.h"
 #include "support/testsupport.h"
 
 namespace {
@@ -450,7 +451,7 @@ TEST_F(TagctlProjectTest, NamesThatAreNotUtf8ReachTheirFiles) {
     const ProcessResult lists = Tagctl({"project-lists", "--json", latin1Project});
     ASSERT_EQ(lists.exitCode, 0) << lists.err;
     // The path's undecodable byte is written as a lone-surrogate escape, which tagctl's reader takes back.
-    const tagctl::Json json = tagctl::ParseJson(lists.out);
+    const tagctl::Json json = testsupport::ParseJson(lists.out);
     ASSERT_EQ(json["lists"].size(), 1u);
     EXPECT_EQ(json["lists"][0]["source"], "current");
     EXPECT_GT(json["lists"][0]["tagCount"].get<int>(), 0);

@@ -43,7 +43,7 @@
 #include "apps/taghost/taghostwindow.h"
 #include "apps/taghost/tagpicker.h"
 #include "devodi2/devodi2.h"
-#include "manager/foundation/hostmessage.h"
+#include "dialogbase/hostmessage.h"
 #include "platform/langmgr/langstring.h"
 #include "support/dialogharness.h"
 #include "support/testsupport.h"
@@ -764,6 +764,7 @@ TEST_F(TaghostWindow, TheTagChangesPaneKeepsEarlierUpdatesAndSaysWhereItSaved) {
     NewPackerRevision(demo_.Dir());
     ASSERT_EQ(window_->UpdateAllTags().updated, 1);
     QTableView* table = ChangesTable(*window_);
+    QAbstractItemModelTester tester(table->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     ASSERT_EQ(table->model()->rowCount(), 4);
 
     EmptyBottleCountComment(demo_.Dir());
@@ -780,6 +781,13 @@ TEST_F(TaghostWindow, TheTagChangesPaneKeepsEarlierUpdatesAndSaysWhereItSaved) {
     EXPECT_EQ(rows.index(1, 2).data().toString(), QStringLiteral("FillerLevel"));
 
     auto* view = window_->findChild<taghost::TagChangesView*>();
+    int recommented = 0;
+    for (int row = 0; row < rows.rowCount(); ++row)
+        recommented += rows.index(row, 1).data().toString() == QStringLiteral("Comment changed") ? 1 : 0;
+    view->ShowKind(static_cast<int>(devodi2::TagChangeKind::recommented));
+    EXPECT_EQ(rows.rowCount(), recommented) << "the filter shows one kind";
+    view->ShowKind(0);
+    EXPECT_EQ(rows.rowCount(), 5);
     const QString proposed = view->ProposedCsvFile(QDateTime(QDate(2026, 12, 14), QTime(9, 5)));
     const QString folder = QFileInfo(QString::fromStdString(demo_.File().string())).absolutePath();
     const QString project = QFileInfo(QString::fromStdString(demo_.File().string())).completeBaseName();

@@ -12,9 +12,9 @@
 
 #include <filesystem>
 
+#include "dialogbase/langtext.h"
 #include "dialogfixture.h"
 #include "manager/csvimportdlg.h"
-#include "manager/foundation/langtext.h"
 #include "manager/pathtooltip.h"
 #include "platform/voredo/voredo.h"
 #include "platform/vxcore/routedialog/routedialog.h"

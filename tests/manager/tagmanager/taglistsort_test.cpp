@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "manager/listorder.h"
+#include "listrules/listorder.h"
 #include "manager/taglistsort.h"
 
 namespace {

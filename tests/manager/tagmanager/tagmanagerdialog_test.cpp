@@ -14,11 +14,11 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "dialogbase/hostmessage.h"
+#include "dialogbase/langtext.h"
 #include "dialogfixture.h"
 #include "manager/columnwidths.h"
 #include "manager/csvimportdlg.h"
-#include "manager/foundation/hostmessage.h"
-#include "manager/foundation/langtext.h"
 #include "manager/rowcolours.h"
 #include "manager/taglisttablemodel.h"
 #include "manager/tagmanagerrowdelegate.h"

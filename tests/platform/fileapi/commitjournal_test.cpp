@@ -102,7 +102,7 @@ TEST(CommitJournal, AFailureAtAnyCallLeavesTheOldSetOrCompletesTheNewOne) {
         const int calls = testsupport::g_faultCalls;
         testsupport::g_faultCountdown = 0;
         EXPECT_EQ(Files(dir.Path()), committed ? kAfter : kBefore) << "failed at call " << call;
-        fileapi::RecoverFileSet((dir.Path() / "p.journal").wstring());
+        (void)fileapi::RecoverFileSet((dir.Path() / "p.journal").wstring());  // the files say it all
         EXPECT_EQ(Files(dir.Path()), committed ? kAfter : kBefore) << "failed at call " << call;
         if (calls < call) break;  // the commit made fewer calls: every one of them has failed once
     }

@@ -261,8 +261,9 @@ TEST(ReplaceFile, WhatACrashLeavesDoesNotSurviveTheNextSave) {
     ASSERT_GE(writer, 0);
     if (writer == 0) {
         auto* set = new fileapi::FileSet;
-        set->StageWrittenBy(target.wstring(), [](const std::wstring& temp) {
-            ReplaceFile(temp + L".partial", AsBytes("half"));
+        // The writer dies inside: neither result is ever seen.
+        (void)set->StageWrittenBy(target.wstring(), [](const std::wstring& temp) {
+            (void)ReplaceFile(temp + L".partial", AsBytes("half"));
             ::_exit(0);
             return 0;
         });

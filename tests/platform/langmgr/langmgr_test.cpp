@@ -15,8 +15,8 @@
 #include <sstream>
 #include <vector>
 
-#include "manager/foundation/controlid.h"
-#include "manager/foundation/langtext.h"
+#include "dialogbase/controlid.h"
+#include "dialogbase/langtext.h"
 #include "platform/langmgr/langmgr.h"
 #include "platform/langmgr/messagecatalog.h"
 #include "support/dialogharness.h"

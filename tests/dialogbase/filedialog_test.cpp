@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "manager/foundation/filefilter.h"
-#include "manager/foundation/langtext.h"
-#include "manager/foundation/vudodolangcustfiledialog.h"
+#include "dialogbase/filefilter.h"
+#include "dialogbase/langtext.h"
+#include "dialogbase/vudodolangcustfiledialog.h"
 #include "support/dialogharness.h"
 #include "support/testsupport.h"
 

@@ -1,4 +1,4 @@
-#include "manager/foundation/langfontface.h"
+#include "dialogbase/langfontface.h"
 
 #include <dlfcn.h>
 

@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "manager/foundation/langtext.h"
-#include "manager/foundation/qvd2dialogutillangcustdialog.h"
-#include "manager/foundation/vudodolangcustdialog.h"
+#include "dialogbase/langtext.h"
+#include "dialogbase/qvd2dialogutillangcustdialog.h"
+#include "dialogbase/vudodolangcustdialog.h"
 #include "support/dialogharness.h"
 
 namespace {

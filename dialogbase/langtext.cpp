@@ -1,4 +1,4 @@
-#include "manager/foundation/langtext.h"
+#include "dialogbase/langtext.h"
 
 namespace devodi2 {
 

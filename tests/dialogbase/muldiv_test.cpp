@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "manager/foundation/muldiv.h"
+#include "dialogbase/muldiv.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "manager/foundation/langcustdialog.h"
+#include "dialogbase/langcustdialog.h"
 
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "manager/foundation/controlid.h"
-#include "manager/foundation/hostmessage.h"
-#include "manager/foundation/languagefont.h"
+#include "dialogbase/controlid.h"
+#include "dialogbase/hostmessage.h"
+#include "dialogbase/languagefont.h"
 
 namespace devodi2 {
 

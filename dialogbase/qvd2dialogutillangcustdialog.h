@@ -1,6 +1,6 @@
 #pragma once
 
-#include "manager/foundation/langcustdialog.h"
+#include "dialogbase/langcustdialog.h"
 
 namespace devodi2 {
 

@@ -1,11 +1,11 @@
-#include "manager/foundation/uiguard.h"
+#include "dialogbase/uiguard.h"
 
 #include <QMessageBox>
 #include <QWidget>
 
 #include <new>
 
-#include "manager/foundation/langtext.h"
+#include "dialogbase/langtext.h"
 
 namespace devodi2 {
 

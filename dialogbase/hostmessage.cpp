@@ -1,4 +1,4 @@
-#include "manager/foundation/hostmessage.h"
+#include "dialogbase/hostmessage.h"
 
 #include <QApplication>
 #include <QGuiApplication>

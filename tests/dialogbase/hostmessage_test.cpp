@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "manager/foundation/hostmessage.h"
-#include "manager/foundation/vudodolangcustdialog.h"
+#include "dialogbase/hostmessage.h"
+#include "dialogbase/vudodolangcustdialog.h"
 #include "support/dialogharness.h"
 
 namespace {

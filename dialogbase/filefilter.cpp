@@ -1,4 +1,4 @@
-#include "manager/foundation/filefilter.h"
+#include "dialogbase/filefilter.h"
 
 namespace devodi2 {
 

@@ -1,4 +1,4 @@
-#include "manager/importrules.h"
+#include "listrules/importrules.h"
 
 #include "platform/fileapi/fileapi.h"
 #include "platform/labelservice/labelservice.h"
@@ -10,7 +10,7 @@ std::vector<ImportChannelEntry> ImportChannelEntries(vxcore::VxProject* project)
     if (project == nullptr) return {{L"?", 1}};
     std::vector<ImportChannelEntry> entries;
     if (!CVIROdozovAzazaPlc::IsSupportCompactLogixTag()) return entries;
-    for (int channel = 1; channel <= 4; ++channel) {
+    for (int channel = 1; channel <= vxcore::kChannelCount; ++channel) {
         vxcore::VxPlcIF* plc = project->GetPlcIF(channel - 1);
         if (plc != nullptr && CVIROdozovAzazaPlc::IsPlcIFSupportABTag(plc)) {
             entries.push_back({std::to_wstring(channel), channel});
@@ -20,7 +20,7 @@ std::vector<ImportChannelEntry> ImportChannelEntries(vxcore::VxProject* project)
 }
 
 vxcore::VxPlcIF* ChannelPlc(vxcore::VxProject* project, int channel) {
-    if (project == nullptr || channel < 1 || channel > 4) return nullptr;
+    if (project == nullptr || channel < 1 || channel > vxcore::kChannelCount) return nullptr;
     return project->GetPlcIF(channel - 1);
 }
 

@@ -1,4 +1,4 @@
-#include "manager/foundation/muldiv.h"
+#include "dialogbase/muldiv.h"
 
 #include <limits>
 

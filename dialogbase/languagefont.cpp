@@ -1,6 +1,6 @@
-#include "manager/foundation/languagefont.h"
+#include "dialogbase/languagefont.h"
 
-#include "manager/foundation/langfontface.h"
+#include "dialogbase/langfontface.h"
 
 namespace devodi2 {
 

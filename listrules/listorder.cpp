@@ -1,4 +1,4 @@
-#include "manager/listorder.h"
+#include "listrules/listorder.h"
 
 #include <algorithm>
 #include <cwctype>

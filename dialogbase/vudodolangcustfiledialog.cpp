@@ -1,7 +1,7 @@
-#include "manager/foundation/vudodolangcustfiledialog.h"
+#include "dialogbase/vudodolangcustfiledialog.h"
 
-#include "manager/foundation/filefilter.h"
-#include "manager/foundation/languagefont.h"
+#include "dialogbase/filefilter.h"
+#include "dialogbase/languagefont.h"
 
 namespace devodi2 {
 
