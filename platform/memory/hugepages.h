@@ -33,8 +33,8 @@ inline std::size_t WholeHugePages(std::size_t bytes) {
 }
 
 // Memory of our own, not the heap's: bytes (whole huge pages, WholeHugePages) mapped on a huge page
-// boundary and advised to use them, every one of them, zero-filled by the system. nullptr when there is no room. Given
-// back with UnmapHugePages and the same size.
+// boundary and advised to use them, every one of them, zero-filled by the system. nullptr when there is no
+// room. Given back with UnmapHugePages and the same size.
 inline void* MapHugePages(std::size_t bytes) {
     const std::size_t mapped = bytes + kHugePage;
     void* data = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
