@@ -1,6 +1,7 @@
 #include "apps/taghost/hostlistmodel.h"
 
 #include "apps/taghost/catalogtext.h"
+#include "apps/taghost/statusadvice.h"
 #include "listrules/listorder.h"
 
 #include <QBrush>
@@ -45,7 +46,7 @@ QVariant HostListModel::Text(const TagListRow& row, int column) const {
         case column_tags:
             return row.tagCount;
         case column_state:
-            return tr(hostsession::SourceStateWord(row.state.state));
+            return CatalogText(SourceStateWordMessage(row.state.state));
         case column_reason:
             return WhyText(row);
         case column_source:

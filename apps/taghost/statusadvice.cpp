@@ -18,4 +18,20 @@ int SourceStateAdvice(hostsession::SourceState state) {
     return 96140;
 }
 
+int SourceStateWordMessage(hostsession::SourceState state) {
+    switch (state) {
+        case hostsession::SourceState::current:
+            return 96260;
+        case hostsession::SourceState::changed:
+            return 96261;
+        case hostsession::SourceState::not_loaded:
+            return 96262;
+        case hostsession::SourceState::missing:
+            return 96263;
+        case hostsession::SourceState::unreadable:
+            return 96264;
+    }
+    return 96260;
+}
+
 }  // namespace taghost

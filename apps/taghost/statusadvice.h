@@ -9,4 +9,8 @@ namespace taghost {
 
 int SourceStateAdvice(hostsession::SourceState state);
 
+// The state's word in the session's language, as a catalog message; in English it is the word tagctl
+// prints (hostsession::SourceStateWord).
+int SourceStateWordMessage(hostsession::SourceState state);
+
 }  // namespace taghost

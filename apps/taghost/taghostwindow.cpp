@@ -210,7 +210,7 @@ void TagHostWindow::LogListStates() {
     for (const TagListRow& row : model_.Rows()) {
         if (row.state.reason.empty()) continue;
         Log(CatalogText(96232).arg(QString::fromStdWString(row.name),
-                                   tr(hostsession::SourceStateWord(row.state.state)),
+                                   CatalogText(SourceStateWordMessage(row.state.state)),
                                    QString::fromStdString(row.state.reason)));
     }
 }
@@ -323,7 +323,7 @@ void TagHostWindow::SourceFilesChanged() {
         if (row.state.state == before[i]) continue;
         const QString name = QString::fromStdWString(row.name);
         Log(CatalogText(96203).arg(name, QDir::toNativeSeparators(QString::fromStdWString(row.sourcePath)),
-                                   tr(hostsession::SourceStateWord(row.state.state))));
+                                   CatalogText(SourceStateWordMessage(row.state.state))));
         // What is true now, and what helps: F5 mends a changed file, not a missing one.
         statusBar()->showMessage(CatalogText(SourceStateAdvice(row.state.state)).arg(name), 8000);
     }

@@ -35,10 +35,12 @@
 
 #include "apps/hostsession/liststate.h"
 #include "apps/taghost/backgroundwork.h"
+#include "apps/taghost/catalogtext.h"
 #include "apps/taghost/hostmessagelog.h"
 #include "apps/taghost/qttranslations.h"
 #include "apps/taghost/readprogress.h"
 #include "apps/taghost/saveprogress.h"
+#include "apps/taghost/statusadvice.h"
 #include "apps/taghost/tagchangesview.h"
 #include "apps/taghost/taghostwindow.h"
 #include "apps/taghost/tagpicker.h"
@@ -641,6 +643,23 @@ TEST(SourceStateWords, AreTheOnesTagctlPrints) {
     EXPECT_STREQ(hostsession::SourceStateWord(SourceState::not_loaded), "not loaded");
     EXPECT_STREQ(hostsession::SourceStateWord(SourceState::missing), "missing");
     EXPECT_STREQ(hostsession::SourceStateWord(SourceState::unreadable), "unreadable");
+}
+
+// The window shows the state in the session's language; in English it is tagctl's word.
+TEST(SourceStateWords, FollowTheSessionLanguage) {
+    const SourceState states[] = {SourceState::current, SourceState::changed, SourceState::not_loaded,
+                                  SourceState::missing, SourceState::unreadable};
+    for (const SourceState state : states) {
+        const int message = taghost::SourceStateWordMessage(state);
+        {
+            dialogharness::ScopedEnv english("DEZODUZUDU_LANG", "en");
+            EXPECT_EQ(taghost::CatalogText(message).toStdString(), hostsession::SourceStateWord(state));
+        }
+        dialogharness::ScopedEnv korean("DEZODUZUDU_LANG", "ko");
+        const QString word = taghost::CatalogText(message);
+        EXPECT_FALSE(word.isEmpty());
+        EXPECT_NE(word.toStdString(), hostsession::SourceStateWord(state)) << word.toStdString();
+    }
 }
 
 // --- beyond the dialogs -------------------------------------------------------------------------
