@@ -1,5 +1,6 @@
 #include "apps/taghost/backgroundwork.h"
 
+#include <QApplication>
 #include <QEventLoop>
 
 #include <exception>
@@ -29,6 +30,17 @@ void RunKeepingPainted(const std::function<void()>& work) {
     worker.join();
     --running;
     if (failure) std::rethrow_exception(failure);
+}
+
+void PrepareWorkDialog(QProgressDialog& dialog, const QString& title, int showAfterMs) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    dialog.setWindowTitle(title);
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.setAutoClose(false);
+    dialog.setAutoReset(false);
+    dialog.setMinimumDuration(showAfterMs);
+    dialog.setMinimumWidth(480);
+    dialog.setValue(0);
 }
 
 bool WorkRunning() {

@@ -9,14 +9,7 @@ namespace taghost {
 
 ReadProgress::ReadProgress(QWidget* parent, int lists, int showAfterMs)
     : dialog_(CatalogText(98021).arg(QString(), QString()), CatalogText(98022), 0, lists, parent) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    dialog_.setWindowTitle(CatalogText(98020));
-    dialog_.setWindowModality(Qt::WindowModal);
-    dialog_.setAutoClose(false);
-    dialog_.setAutoReset(false);
-    dialog_.setMinimumDuration(showAfterMs);
-    dialog_.setMinimumWidth(480);
-    dialog_.setValue(0);
+    PrepareWorkDialog(dialog_, CatalogText(98020), showAfterMs);
 }
 
 ReadProgress::~ReadProgress() {

@@ -9,15 +9,8 @@ namespace taghost {
 
 SaveProgress::SaveProgress(QWidget* parent, const QString& file, int showAfterMs)
     : dialog_(CatalogText(98041).arg(file), QString(), 0, 0, parent) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    dialog_.setWindowTitle(CatalogText(98040));
     dialog_.setCancelButton(nullptr);
-    dialog_.setWindowModality(Qt::WindowModal);
-    dialog_.setAutoClose(false);
-    dialog_.setAutoReset(false);
-    dialog_.setMinimumDuration(showAfterMs);
-    dialog_.setMinimumWidth(480);
-    dialog_.setValue(0);
+    PrepareWorkDialog(dialog_, CatalogText(98040), showAfterMs);
 }
 
 SaveProgress::~SaveProgress() {
