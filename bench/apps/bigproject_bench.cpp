@@ -24,16 +24,13 @@
 
 #include "apps/hostsession/hostsession.h"
 #include "bench/support/generatedtable.h"
+#include "bench/support/machinefigures.h"
 #include "bench/support/tagexportgenerator.h"
 #include "platform/vxcore/plcinterface.h"
 
 namespace {
 
 constexpr const char* kProjectVariable = "DEVODI2_BENCH_PROJECT";
-
-double Seconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 double CpuSeconds() {
     timespec now{};
@@ -57,52 +54,10 @@ double TagDataBytes() {
 void MakeProject(const std::string& file) {
     hostsession::HostSession session;
     session.New(file);
-    for (int channel = 0; channel < 4; ++channel)
+    for (int channel = 0; channel < vxcore::kChannelCount; ++channel)
         session.Project().SetPlcType(channel, vxcore::FindPlcTypeByKeyword("logix-ethernet")->type);
     benchsupport::FillGeneratedTable(false, 8, 125'000);
     if (!session.Save()) throw std::runtime_error("cannot save the benchmark project");
-}
-
-// The machine's read: the tag data file mapped from the page cache, every cache line touched.
-double MappedTouchSeconds() {
-    const double start = Seconds();
-    const int fd = ::open(TagDataFile().c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat st {};
-    ::fstat(fd, &st);
-    const auto size = static_cast<std::size_t>(st.st_size);
-    const auto* bytes =
-        static_cast<const unsigned char*>(::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0));
-    unsigned sum = 0;
-    for (std::size_t i = 0; i < size; i += 64) sum += bytes[i];
-    benchmark::DoNotOptimize(sum);
-    ::munmap(const_cast<unsigned char*>(bytes), size);
-    ::close(fd);
-    return Seconds() - start;
-}
-
-// The machine's durable write: the tag data file's bytes to a new file, flushed.
-double DurableWriteSeconds() {
-    std::vector<char> bytes(static_cast<std::size_t>(TagDataBytes()));
-    const int in = ::open(TagDataFile().c_str(), O_RDONLY | O_CLOEXEC);
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t n = ::read(in, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    ::close(in);
-    const std::string to = ProjectFile() + ".reference";
-    const double start = Seconds();
-    const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    ::fsync(fd);
-    ::close(fd);
-    const double seconds = Seconds() - start;
-    ::unlink(to.c_str());
-    return seconds;
 }
 
 void Report(benchmark::State& state, double ours, double reference) {
@@ -113,15 +68,15 @@ void Report(benchmark::State& state, double ours, double reference) {
 
 // The host session's first open in this process; registered first, run once.
 void BM_HostSessionOpenFirstInProcess(benchmark::State& state) {
-    const double reference = MappedTouchSeconds();
+    const double reference = benchsupport::MappedTouchSeconds(TagDataFile());
     double ours = 0;
     double cpu = 0;
     for (auto _ : state) {
         hostsession::HostSession session;
         const double cpuStart = CpuSeconds();
-        const double start = Seconds();
+        const double start = benchsupport::WallSeconds();
         if (!session.Open(ProjectFile())) state.SkipWithError("open failed");
-        ours = Seconds() - start;
+        ours = benchsupport::WallSeconds() - start;
         cpu = CpuSeconds() - cpuStart;
         state.SetIterationTime(ours);
     }
@@ -142,12 +97,12 @@ void BM_TaghostOpen(benchmark::State& state) {
     double ours = 0;
     double reference = 0;
     for (auto _ : state) {
-        reference += MappedTouchSeconds();
-        const double start = Seconds();
+        reference += benchsupport::MappedTouchSeconds(TagDataFile());
+        const double start = benchsupport::WallSeconds();
         if (!benchsupport::RunQuietly({taghost, "--quit-after-start", ProjectFile()},
                                       {"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + runtime.Path()}))
             state.SkipWithError("taghost failed");
-        const double seconds = Seconds() - start;
+        const double seconds = benchsupport::WallSeconds() - start;
         ours += seconds;
         state.SetIterationTime(seconds);
     }
@@ -167,11 +122,12 @@ void BM_HostSessionSave(benchmark::State& state) {
     double reference = 0;
     double cpu = 0;
     for (auto _ : state) {
-        reference += DurableWriteSeconds();
+        reference += benchsupport::DurableWriteSeconds(benchsupport::FileBytes(TagDataFile()),
+                                                       ProjectFile() + ".reference");
         const double cpuStart = CpuSeconds();
-        const double start = Seconds();
+        const double start = benchsupport::WallSeconds();
         if (!session.Save()) state.SkipWithError("save failed");
-        const double seconds = Seconds() - start;
+        const double seconds = benchsupport::WallSeconds() - start;
         cpu += CpuSeconds() - cpuStart;
         ours += seconds;
         state.SetIterationTime(seconds);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/support/generatedtable.h"
+#include "bench/support/machinefigures.h"
 #include "bench/support/residentmemory.h"
 #include "devodi2/devodi2.h"
 #include "platform/text/text.h"
@@ -27,10 +28,6 @@ namespace {
 
 constexpr const char* kFileVariable = "DEVODI2_BENCH_TAGDATA";
 
-double Seconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
 const std::string& FilePath() {
     static const std::string path = std::getenv(kFileVariable);
     return path;
@@ -38,39 +35,6 @@ const std::string& FilePath() {
 
 double FileBytes() {
     return static_cast<double>(std::filesystem::file_size(FilePath()));
-}
-
-// The machine's read: the file mapped from the page cache, every cache line touched.
-double MappedTouchSeconds() {
-    const double start = Seconds();
-    const int fd = ::open(FilePath().c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat st {};
-    ::fstat(fd, &st);
-    const auto size = static_cast<std::size_t>(st.st_size);
-    const auto* bytes =
-        static_cast<const unsigned char*>(::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0));
-    unsigned sum = 0;
-    for (std::size_t i = 0; i < size; i += 64) sum += bytes[i];
-    benchmark::DoNotOptimize(sum);
-    ::munmap(const_cast<unsigned char*>(bytes), size);
-    ::close(fd);
-    return Seconds() - start;
-}
-
-// The machine's durable write: the file's bytes to a new file, flushed.
-double DurableWriteSeconds(const std::vector<char>& bytes, const std::string& to) {
-    const double start = Seconds();
-    const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    ::fsync(fd);
-    ::close(fd);
-    const double seconds = Seconds() - start;
-    ::unlink(to.c_str());
-    return seconds;
 }
 
 // ours and reference: the totals over the iterations.
@@ -84,13 +48,13 @@ void Report(benchmark::State& state, double ours, double reference) {
 void BM_ReadFirstInProcess(benchmark::State& state) {
     double ours = 0;
     double table = 0;
-    const double reference = MappedTouchSeconds();
+    const double reference = benchsupport::MappedTouchSeconds(FilePath());
     for (auto _ : state) {
         const double before = benchsupport::TrimmedResidentBytes();
-        const double start = Seconds();
+        const double start = benchsupport::WallSeconds();
         if (devodi2::TagDataFileReadW(text::PathFromBytes(FilePath()).c_str()) != 1)
             state.SkipWithError("cannot read");
-        ours = Seconds() - start;
+        ours = benchsupport::WallSeconds() - start;
         state.SetIterationTime(ours);
         table = benchsupport::TrimmedResidentBytes() - before;
     }
@@ -103,12 +67,12 @@ void BM_ReadWarm(benchmark::State& state) {
     double ours = 0;
     double reference = 0;
     for (auto _ : state) {
-        reference += MappedTouchSeconds();
+        reference += benchsupport::MappedTouchSeconds(FilePath());
         devodi2::ClearTagListInfoTable();
-        const double start = Seconds();
+        const double start = benchsupport::WallSeconds();
         if (devodi2::TagDataFileReadW(text::PathFromBytes(FilePath()).c_str()) != 1)
             state.SkipWithError("cannot read");
-        const double seconds = Seconds() - start;
+        const double seconds = benchsupport::WallSeconds() - start;
         ours += seconds;
         state.SetIterationTime(seconds);
     }
@@ -120,25 +84,16 @@ BENCHMARK(BM_ReadWarm)->Unit(benchmark::kMillisecond)->UseManualTime()->Iteratio
 // of the same bytes.
 void BM_Write(benchmark::State& state) {
     if (devodi2::GetTagListCount() == 0) devodi2::TagDataFileReadW(text::PathFromBytes(FilePath()).c_str());
-    std::vector<char> bytes(static_cast<std::size_t>(FileBytes()));
-    {
-        const int fd = ::open(FilePath().c_str(), O_RDONLY | O_CLOEXEC);
-        for (std::size_t done = 0; done < bytes.size();) {
-            const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-            if (n <= 0) break;
-            done += static_cast<std::size_t>(n);
-        }
-        ::close(fd);
-    }
+    const std::vector<char> bytes = benchsupport::FileBytes(FilePath());
     const std::string out = FilePath() + ".out";
     double ours = 0;
     double reference = 0;
     for (auto _ : state) {
-        reference += DurableWriteSeconds(bytes, FilePath() + ".reference");
-        const double start = Seconds();
+        reference += benchsupport::DurableWriteSeconds(bytes, FilePath() + ".reference");
+        const double start = benchsupport::WallSeconds();
         if (devodi2::TagDataFileWriteW(text::PathFromBytes(out).c_str()) != 1)
             state.SkipWithError("cannot write");
-        const double seconds = Seconds() - start;
+        const double seconds = benchsupport::WallSeconds() - start;
         ours += seconds;
         state.SetIterationTime(seconds);
     }
