@@ -9,7 +9,6 @@
 #include "platform/labelservice/iec_types.h"
 #include "platform/labelservice/label_builder.h"
 #include "platform/labelservice/readers.h"
-#include "platform/labelservice/xml_arena.h"
 #include "platform/labelservice/xml_bounds.h"
 #include "platform/text/ascii.h"
 
@@ -205,22 +204,11 @@ ReadResult ReadDocument(const pugi::xml_document& document, const ReadOptions& o
 }  // namespace
 
 ReadResult ReadTpy(std::string_view bytes, const ReadOptions& options) {
-    ReadResult result;
-    if (!XmlNodesFit(bytes, CountXmlMarks(bytes), result.error)) return result;
-    const XmlArena arena;  // before the document, which goes first
-    pugi::xml_document document;
-    if (!ParseXml(document, bytes, result.error)) return result;
-    return ReadDocument(document, options);
+    return ReadXmlExport(bytes, options, ReadDocument);
 }
 
 ReadResult ReadTpyInPlace(std::span<char> bytes, const ReadOptions& options) {
-    ReadResult result;
-    const std::string_view view(bytes.data(), bytes.size());
-    if (!XmlNodesFit(view, CountXmlMarks(view), result.error)) return result;
-    const XmlArena arena;  // before the document, which goes first
-    pugi::xml_document document;
-    if (!ParseXmlInPlace(document, bytes, result.error)) return result;
-    return ReadDocument(document, options);
+    return ReadXmlExportInPlace(bytes, options, ReadDocument);
 }
 
 }  // namespace labelservice

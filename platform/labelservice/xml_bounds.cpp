@@ -1,5 +1,7 @@
 #include "platform/labelservice/xml_bounds.h"
 
+#include "platform/labelservice/xml_arena.h"
+
 #include <cctype>
 
 #ifdef __SSE2__
@@ -86,6 +88,26 @@ bool ParseXml(pugi::xml_document& document, std::string_view bytes, std::string&
     const auto parsed =
         document.load_buffer(bytes.data(), bytes.size(), kXmlParseOptions, pugi::encoding_auto);
     return Checked(document, parsed, bytes.size(), error);
+}
+
+ReadResult ReadXmlExport(std::string_view bytes, const ReadOptions& options, XmlDocumentReader readDocument) {
+    ReadResult result;
+    if (!XmlNodesFit(bytes, CountXmlMarks(bytes), result.error)) return result;
+    const XmlArena arena;  // before the document, which goes first
+    pugi::xml_document document;
+    if (!ParseXml(document, bytes, result.error)) return result;
+    return readDocument(document, options);
+}
+
+ReadResult ReadXmlExportInPlace(std::span<char> bytes, const ReadOptions& options,
+                                XmlDocumentReader readDocument) {
+    ReadResult result;
+    const std::string_view view(bytes.data(), bytes.size());
+    if (!XmlNodesFit(view, CountXmlMarks(view), result.error)) return result;
+    const XmlArena arena;  // before the document, which goes first
+    pugi::xml_document document;
+    if (!ParseXmlInPlace(document, bytes, result.error)) return result;
+    return readDocument(document, options);
 }
 
 }  // namespace labelservice

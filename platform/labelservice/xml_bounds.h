@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/labelservice/tagexport.h"
+
 namespace labelservice {
 
 // What the readers look at: elements, attributes (whitespace in them as spaces, as XML defines),
@@ -42,6 +44,13 @@ std::string NotWellFormed(const pugi::xml_parse_result& parsed, std::size_t size
 bool ParseXmlInPlace(pugi::xml_document& document, std::span<char> bytes, std::string& error);
 // The same on a copy of the bytes.
 bool ParseXml(pugi::xml_document& document, std::string_view bytes, std::string& error);
+
+// Reads an XML export whole: its tree bounded (XmlNodesFit), parsed in memory of the readers' own
+// (xml_arena.h) and handed to readDocument. The in-place form parses bytes it may change.
+using XmlDocumentReader = ReadResult (*)(const pugi::xml_document& document, const ReadOptions& options);
+ReadResult ReadXmlExport(std::string_view bytes, const ReadOptions& options, XmlDocumentReader readDocument);
+ReadResult ReadXmlExportInPlace(std::span<char> bytes, const ReadOptions& options,
+                                XmlDocumentReader readDocument);
 
 // "pre:name" → "name": PLCopen files bind their namespace to a prefix or to none.
 inline std::string_view LocalName(const char* name) {
